@@ -1,0 +1,56 @@
+#include "platform/application.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <cstdio>
+
+namespace orv {
+
+Application& Application::instance()
+{
+    static Application app;
+    return app;
+}
+
+void Application::terminate()
+{
+    terminated_ = true;
+    if (auto* qapp = QCoreApplication::instance())
+        QMetaObject::invokeMethod(qapp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void Application::resetTerminated() { terminated_ = false; }
+
+void Application::handleException(const std::string& message)
+{
+    if (handler_) {
+        try {
+            handler_(message);
+            return;
+        } catch (...) {
+            // A failing handler must not take the process down: fall through.
+        }
+    }
+    std::fprintf(stderr, "orvrc: %s\n", message.c_str());
+}
+
+void Application::leaveWait()
+{
+    if (waitDepth_ > 0)
+        --waitDepth_;
+    while (waitDepth_ == 0 && !deferred_.empty()) {
+        auto fn = std::move(deferred_.front());
+        deferred_.erase(deferred_.begin());
+        fn();
+    }
+}
+
+void Application::whenNoWait(std::function<void()> fn)
+{
+    if (waitDepth_ == 0)
+        fn();
+    else
+        deferred_.push_back(std::move(fn));
+}
+
+} // namespace orv

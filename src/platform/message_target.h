@@ -1,0 +1,64 @@
+// Hidden message targets: the stand-in for the hidden notification windows of
+// the original platform. A target has a handle that is never reused, a
+// window procedure, and a queue of posted (message, word, long) triples that
+// Qt's event loop delivers on the target's thread.
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+
+namespace orv {
+
+using WPARAM = uintptr_t;
+using LPARAM = intptr_t;
+using LRESULT = intptr_t;
+using TargetHandle = uint32_t; // 0 = no target
+
+// Message numbers used across the project.
+enum : uint32_t {
+    WM_NULL = 0x0000,
+    WM_CLOSE = 0x0010,
+    WM_QUIT = 0x0012,
+    WM_TIMER = 0x0113,
+    WM_USER = 0x0400,
+};
+
+class MessageTarget : public QObject {
+public:
+    using WindowProc = std::function<LRESULT(uint32_t msg, WPARAM w, LPARAM l)>;
+
+    MessageTarget();
+    explicit MessageTarget(WindowProc proc);
+    ~MessageTarget() override;
+
+    TargetHandle handle() const { return handle_; }
+    void setWindowProc(WindowProc proc) { proc_ = std::move(proc); }
+
+    // Calls the window procedure at once (SendMessage); not guarded.
+    LRESULT send(uint32_t msg, WPARAM w = 0, LPARAM l = 0);
+
+    // Queues the message for this target; safe from any thread.
+    void post(uint32_t msg, WPARAM w = 0, LPARAM l = 0);
+
+    // Queues a message for the target with this handle, if it still exists;
+    // safe from any thread. Returns false when the target is gone.
+    static bool post(TargetHandle target, uint32_t msg, WPARAM w = 0, LPARAM l = 0);
+
+    // True while the target with this handle exists (IsWindow).
+    static bool exists(TargetHandle target);
+
+    // The target with this handle on the calling thread, or null.
+    static MessageTarget* fromHandle(TargetHandle target);
+
+protected:
+    // The default procedure: subclasses override it or set a WindowProc.
+    virtual LRESULT windowProc(uint32_t msg, WPARAM w, LPARAM l);
+    bool event(QEvent* e) override;
+
+private:
+    TargetHandle handle_;
+    WindowProc proc_;
+};
+
+} // namespace orv

@@ -1,0 +1,140 @@
+// The message target, the pump step and TTimer: the rules every nested wait
+// of the client relies on.
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/message_pump.h"
+#include "platform/message_target.h"
+#include "platform/ttimer.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace orv;
+
+TEST(MessageTarget, PostedMessagesArriveInOrderFromAnyThread)
+{
+    std::vector<uint32_t> got;
+    MessageTarget target([&](uint32_t msg, WPARAM w, LPARAM l) {
+        got.push_back(msg + static_cast<uint32_t>(w) + static_cast<uint32_t>(l));
+        return 0;
+    });
+    target.post(WM_USER + 1);
+    std::thread([h = target.handle()] { MessageTarget::post(h, WM_USER + 2, 10, 100); }).join();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return got.size() == 2; }));
+    EXPECT_EQ(got, (std::vector<uint32_t>{WM_USER + 1, WM_USER + 112}));
+}
+
+TEST(MessageTarget, HandlesAreNotReusedAndDeadTargetsDropPosts)
+{
+    TargetHandle old;
+    {
+        MessageTarget t;
+        old = t.handle();
+        EXPECT_TRUE(MessageTarget::exists(old));
+        t.post(WM_USER); // pending at destruction: must be dropped, not delivered
+    }
+    EXPECT_FALSE(MessageTarget::exists(old));
+    EXPECT_FALSE(MessageTarget::post(old, WM_USER));
+    MessageTarget fresh;
+    EXPECT_NE(fresh.handle(), old);
+    PumpStep(0);
+}
+
+TEST(MessageTarget, ExceptionInHandlerGoesToTheApplicationHandler)
+{
+    std::string seen;
+    Application::instance().setExceptionHandler([&](const std::string& m) { seen = m; });
+    MessageTarget target([](uint32_t, WPARAM, LPARAM) -> LRESULT { throw std::runtime_error("boom"); });
+    target.post(WM_USER);
+    EXPECT_TRUE(orvtest::waitUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, "boom");
+    Application::instance().setExceptionHandler({});
+}
+
+TEST(PumpStep, BlocksAtMostTheWaitWhenIdleAndWakesForAPost)
+{
+    while (PumpStep(0)) {
+    }
+    uint32_t t0 = GetTickCount();
+    PumpStep(50);
+    uint32_t idle = GetTickCount() - t0;
+    EXPECT_GE(idle, 40u);
+    EXPECT_LT(idle, 2000u);
+
+    bool seen = false;
+    MessageTarget target([&](uint32_t, WPARAM, LPARAM) { seen = true; return 0; });
+    std::thread poster([h = target.handle()] {
+        Sleep(20);
+        MessageTarget::post(h, WM_USER);
+    });
+    t0 = GetTickCount();
+    while (!seen && GetTickCount() - t0 < 5000)
+        PumpStep(10000);
+    poster.join();
+    EXPECT_TRUE(seen);
+    EXPECT_LT(GetTickCount() - t0, 5000u);
+}
+
+TEST(TTimer, IntervalZeroNeverFiresAndDisabledTimerStaysQuiet)
+{
+    int fired = 0;
+    TTimer zero;
+    zero.SetInterval(0);
+    zero.SetOnTimer([&] { ++fired; });
+    TTimer off;
+    off.SetEnabled(false);
+    off.SetInterval(5);
+    off.SetOnTimer([&] { ++fired; });
+    orvtest::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST(TTimer, FreeingTheTimerInsideItsOwnHandlerIsSafe)
+{
+    int fired = 0;
+    auto* timer = new TTimer;
+    timer->SetInterval(5);
+    timer->SetOnTimer([&] {
+        ++fired;
+        delete timer;
+        timer = nullptr;
+    });
+    ASSERT_TRUE(orvtest::waitUntil([&] { return fired == 1; }));
+    orvtest::waitUntil([] { return false; }, 50);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(timer, nullptr);
+}
+
+TEST(TTimer, SettingEnabledAgainRestartsTheInterval)
+{
+    int fired = 0;
+    TTimer timer;
+    timer.SetInterval(200);
+    timer.SetOnTimer([&] { ++fired; });
+    // Re-enabling every 50 ms keeps pushing the first tick out.
+    for (int i = 0; i < 8; ++i) {
+        orvtest::waitUntil([] { return false; }, 50);
+        timer.SetEnabled(true);
+    }
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(orvtest::waitUntil([&] { return fired > 0; }, 2000));
+}
+
+TEST(Application, DeferredWorkRunsWhenTheLastWaitEnds)
+{
+    auto& app = Application::instance();
+    std::vector<int> order;
+    {
+        WaitScope outer;
+        {
+            WaitScope inner;
+            app.whenNoWait([&] { order.push_back(1); });
+        }
+        EXPECT_TRUE(order.empty());
+        order.push_back(0);
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1}));
+    app.whenNoWait([&] { order.push_back(2); });
+    EXPECT_EQ(order.back(), 2);
+}

@@ -1,0 +1,32 @@
+// Small helpers shared by the tests: scratch folders and event-loop waits.
+#pragma once
+
+#include <QTemporaryDir>
+#include <functional>
+#include <string>
+
+namespace orvtest {
+
+// A scratch folder removed at the end of the test; also points ORVRC_HOME and
+// ORVRC_REGISTRY_DIR into it so that no test touches the user's own files.
+class ScratchHome {
+public:
+    ScratchHome();
+    ~ScratchHome();
+    std::string path() const;                       // the program folder
+    std::string registryPath() const;               // the settings store root
+    std::string file(const std::string& name) const; // path() + "/" + name
+
+private:
+    QTemporaryDir dir_;
+    std::string oldHome_, oldRegistry_;
+    bool hadHome_ = false, hadRegistry_ = false;
+};
+
+// Runs the event loop until pred() holds or timeoutMs passes; returns pred().
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+
+// Number of open file descriptors of this process (from /proc/self/fd).
+int openDescriptorCount();
+
+} // namespace orvtest
