@@ -110,11 +110,12 @@ TEST(TTimer, SettingEnabledAgainRestartsTheInterval)
 {
     int fired = 0;
     TTimer timer;
-    timer.SetInterval(200);
+    timer.SetInterval(1000);
     timer.SetOnTimer([&] { ++fired; });
-    // Re-enabling every 50 ms keeps pushing the first tick out.
-    for (int i = 0; i < 8; ++i) {
-        orvtest::waitUntil([] { return false; }, 50);
+    // Re-enabling every 100 ms keeps pushing the first tick out, well past
+    // one interval.
+    for (int i = 0; i < 15; ++i) {
+        orvtest::waitUntil([] { return false; }, 100);
         timer.SetEnabled(true);
     }
     EXPECT_EQ(fired, 0);
