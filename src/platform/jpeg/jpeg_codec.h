@@ -1,0 +1,49 @@
+// The one JPEG codec of the project, over libjpeg. Pictures from the network
+// are untrusted: any byte string gives either a picture or an error text,
+// never a crash or an exit, and no side may exceed kJpegMaxSide pixels.
+#pragma once
+
+#include <QImage>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+// The project's 24-bit bitmaps: B,G,R bytes per pixel, rows 4-byte aligned.
+inline constexpr QImage::Format kBitmapFormat = QImage::Format_BGR888;
+
+// Largest width or height a JPEG may declare before it is refused.
+inline constexpr int kJpegMaxSide = 16384;
+
+// A decode gives the picture at 1/1, 1/2, 1/4 or 1/8 of its size (rounded up).
+enum class JpegScale { Full = 1, Half = 2, Quarter = 4, Eighth = 8 };
+
+enum class JpegOutput {
+    Colour,          // kBitmapFormat
+    Grayscale,       // QImage::Format_Grayscale8
+    Quantised236,    // QImage::Format_Indexed8, a colour table of at most 236 entries
+};
+
+struct JpegDecodeOptions {
+    JpegScale scale = JpegScale::Full;
+    JpegOutput output = JpegOutput::Colour;
+    // Told the percentage done (0..100, rising) while decoding; must not throw
+    // (an exception stops the decode with an error).
+    std::function<void(int percent)> progress;
+};
+
+// Decodes with the fast integer DCT. Returns a null image on failure, with
+// *error (when given) set to the reason.
+QImage DecodeJpeg(std::string_view data, const JpegDecodeOptions& options = {},
+                  std::string* error = nullptr);
+
+// Encodes any non-null image at quality 1..100 (values outside are clamped);
+// a grayscale image stays grayscale. Returns false with *error on failure.
+bool EncodeJpeg(const QImage& image, int quality, std::string& out, std::string* error = nullptr);
+
+// As EncodeJpeg, written to a file; on failure no partial file is left.
+bool SaveJpegFile(const QImage& image, int quality, const std::string& path,
+                  std::string* error = nullptr);
+
+} // namespace orv
