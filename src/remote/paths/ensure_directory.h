@@ -1,0 +1,23 @@
+// Creating the data folder when it is missing.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace orv {
+
+// Shows a failure to the user as an error dialog with an OK button. The
+// application sets one that opens a message box; until then the text goes to
+// standard error.
+using FolderErrorReporter = std::function<void(const std::string& text)>;
+
+// Installs the reporter (an empty one restores the default) and returns the
+// one it replaces.
+FolderErrorReporter SetFolderErrorReporter(FolderErrorReporter reporter);
+
+// Creates the folder when it does not exist, one level only (its parent must
+// exist). A failure is reported as "Error creating directory : " + folder and
+// the call returns normally.
+void EnsureDirectory(const std::string& folder);
+
+} // namespace orv
