@@ -174,11 +174,21 @@ TEST(RegistryStore, ReadRefusesWhatIsNotABinaryValueOrTooLarge)
     reg.WriteBinaryData("BIG", "0123456789", 10);
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(reg.CurrentFolder() + "/SUBKEY")));
 
-    char buf[9];
-    EXPECT_THROW(reg.ReadBinaryData("BIG", buf, sizeof buf), RegistryError);
-    EXPECT_THROW(reg.ReadBinaryData("SUBKEY", buf, sizeof buf), RegistryError);
-    EXPECT_THROW(reg.ReadBinaryData("MISSING", buf, sizeof buf), RegistryError);
-    EXPECT_THROW(reg.ReadBinaryData("bad/name", buf, sizeof buf), RegistryError);
+    auto kindOfReading = [&](const std::string& name, size_t size) {
+        char buf[16];
+        try {
+            reg.ReadBinaryData(name, buf, size);
+        } catch (const RegistryError& e) {
+            return e.kind();
+        }
+        ADD_FAILURE() << name << " was read";
+        return RegistryError::Kind::Failure;
+    };
+    using Kind = RegistryError::Kind;
+    EXPECT_EQ(kindOfReading("BIG", 9), Kind::TooLarge);
+    EXPECT_EQ(kindOfReading("SUBKEY", 9), Kind::NotBinary);
+    EXPECT_EQ(kindOfReading("MISSING", 9), Kind::Missing);
+    EXPECT_EQ(kindOfReading("bad/name", 9), Kind::Failure);
     char exact[10];
     EXPECT_EQ(reg.ReadBinaryData("BIG", exact, sizeof exact), 10u);
 

@@ -109,12 +109,12 @@ bool TRegistry::ValueExists(const std::string& name) const
 std::string TRegistry::valuePath(const std::string& name, bool mustExist) const
 {
     if (!HasCurrentKey())
-        throw RegistryError("No registry key is open");
+        throw RegistryError("No registry key is open", RegistryError::Kind::NoKey);
     if (!IsStorableName(name))
         throw RegistryError("Invalid value name " + quoted(name));
     std::optional<std::string> found = FindEntryIgnoringCase(currentFolder_, name);
     if (!found && mustExist)
-        throw RegistryError("No registry value " + quoted(name));
+        throw RegistryError("No registry value " + quoted(name), RegistryError::Kind::Missing);
     return currentFolder_ + "/" + found.value_or(name);
 }
 
@@ -127,11 +127,13 @@ size_t TRegistry::ReadBinaryData(const std::string& name, void* buffer, size_t s
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw RegistryError("Registry value " + quoted(name) + " is not binary data");
+        throw RegistryError("Registry value " + quoted(name) + " is not binary data",
+                            RegistryError::Kind::NotBinary);
     }
     if (static_cast<unsigned long long>(st.st_size) > size) {
         ::close(fd);
-        throw RegistryError("Registry value " + quoted(name) + " is larger than the space given for it");
+        throw RegistryError("Registry value " + quoted(name) + " is larger than the space given for it",
+                            RegistryError::Kind::TooLarge);
     }
     size_t want = static_cast<size_t>(st.st_size), got = 0;
     auto* out = static_cast<char*>(buffer);

@@ -8,6 +8,8 @@ namespace orv {
 
 class AlarmSettingsRecord : public FixedRecord<1300> {
 public:
+    static constexpr const char* kValueName = "GALMSET";
+
     // All zero.
     AlarmSettingsRecord() = default;
 };

@@ -29,6 +29,7 @@ struct ConfigLayout {
 class ConfigRecord : public FixedRecord<ConfigLayout::kSize> {
 public:
     using L = ConfigLayout;
+    static constexpr const char* kValueName = "CONFIG";
 
     // The defaults table.
     ConfigRecord();

@@ -19,6 +19,7 @@ struct DiskManLayout {
 class DiskManRecord : public FixedRecord<DiskManLayout::kSize> {
 public:
     using L = DiskManLayout;
+    static constexpr const char* kValueName = "DISKMAN";
 
     // The defaults table.
     DiskManRecord();

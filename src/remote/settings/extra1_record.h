@@ -27,6 +27,7 @@ struct Extra1Layout {
 class Extra1Record : public FixedRecord<Extra1Layout::kSize> {
 public:
     using L = Extra1Layout;
+    static constexpr const char* kValueName = "EXTRA1";
 
     // The defaults table.
     Extra1Record();

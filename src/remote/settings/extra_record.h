@@ -16,6 +16,7 @@ struct ExtraLayout {
 class ExtraRecord : public FixedRecord<ExtraLayout::kSize> {
 public:
     using L = ExtraLayout;
+    static constexpr const char* kValueName = "EXTRA";
 
     // All zero.
     ExtraRecord() = default;

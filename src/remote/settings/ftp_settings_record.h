@@ -21,6 +21,7 @@ struct FtpSettingsLayout {
 class FtpSettingsRecord : public FixedRecord<FtpSettingsLayout::kSize> {
 public:
     using L = FtpSettingsLayout;
+    static constexpr const char* kValueName = "FTPSETTINGS";
 
     // All zero.
     FtpSettingsRecord() = default;

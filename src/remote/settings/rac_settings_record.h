@@ -8,6 +8,8 @@ namespace orv {
 
 class RacSettingsRecord : public FixedRecord<1324> {
 public:
+    static constexpr const char* kValueName = "RACSETTINGS";
+
     // All zero.
     RacSettingsRecord() = default;
 };
