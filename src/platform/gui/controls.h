@@ -1,0 +1,130 @@
+// The plain controls of the forms, with the GUI library's behaviour where it
+// differs from Qt's:
+// - TLabel shows "&x" as x (the accelerator mark) and "&&" as "&", with or
+//   without a focus control;
+// - TCheckBox runs OnClick whenever Checked changes, by the user or by code;
+// - TButton with a ModalResult closes its modal form with that result;
+// - TSpeedButton's Down changes only by code.
+#pragma once
+
+#include "platform/gui/align_layout.h"
+#include "platform/gui/canvas.h"
+#include "platform/gui/events.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <string>
+
+namespace orv::gui {
+
+// The text a caption shows: accelerator marks removed, "&&" made "&".
+std::string StripAccelChars(const std::string& caption);
+
+class TLabel : public QLabel {
+public:
+    explicit TLabel(QWidget* parent, const std::string& caption = "");
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    bool ShowAccelChar = true;
+    TColor FontColor() const { return fontColor_; }
+    void SetFont(const TFont& font);
+    std::string Name;
+
+private:
+    std::string caption_;
+    TColor fontColor_ = clWindowText;
+};
+
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+
+class TPanel : public QFrame {
+public:
+    explicit TPanel(QWidget* parent, const std::string& caption = "");
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    void SetBevelOuter(TBevelCut cut);
+    void SetColor(TColor color);
+    TAlignLayout& Docking();
+    std::string Name;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    std::string caption_;
+    TBevelCut bevelOuter_ = TBevelCut::bvRaised;
+    TColor color_ = clBtnFace;
+    TAlignLayout* docking_ = nullptr;
+};
+
+class TButton : public QPushButton {
+public:
+    explicit TButton(QWidget* parent, const std::string& caption = "");
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    int ModalResult = 0;
+    // Enter (Default) or Escape (Cancel) in the form presses the button.
+    void SetDefault(bool on);
+    void SetCancel(bool on);
+    void Click();
+    TNotifyEvent OnClick;
+    std::string Name;
+
+private:
+    bool cancel_ = false;
+};
+
+class TSpeedButton : public QToolButton {
+public:
+    explicit TSpeedButton(QWidget* parent, const std::string& caption = "");
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    bool Down() const { return down_; }
+    void SetDown(bool down);
+    void SetHint(const std::string& hint);
+    void Click();
+    TNotifyEvent OnClick;
+    std::string Name;
+
+protected:
+    void nextCheckState() override;
+
+private:
+    bool down_ = false;
+};
+
+class TCheckBox : public QCheckBox {
+public:
+    explicit TCheckBox(QWidget* parent, const std::string& caption = "");
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked) { setChecked(checked); }
+    TNotifyEvent OnClick;
+    std::string Name;
+};
+
+class TSpinEdit : public QSpinBox {
+public:
+    explicit TSpinEdit(QWidget* parent, int minValue = 0, int maxValue = 100, int value = 0);
+    int Value() const { return value(); }
+    void SetValue(int v) { setValue(v); }
+    TNotifyEvent OnChange;
+    std::string Name;
+};
+
+class TEdit : public QLineEdit {
+public:
+    explicit TEdit(QWidget* parent, const std::string& text = "");
+    std::string Text() const;
+    void SetText(const std::string& text);
+    // A non-zero character hides what is typed.
+    void SetPasswordChar(char c);
+    TNotifyEvent OnChange;
+    std::string Name;
+};
+
+} // namespace orv::gui

@@ -1,0 +1,190 @@
+#include "platform/gui/form.h"
+
+#include "platform/application.h"
+#include "platform/gui/canvas.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/services.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace orv::gui {
+
+namespace {
+QPointer<TForm>& MainFormRef()
+{
+    static QPointer<TForm> form;
+    return form;
+}
+} // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ToQColor(clBtnFace));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+TForm::~TForm()
+{
+    if (previewInstalled_)
+        qApp->removeEventFilter(this);
+    Fire(OnDestroy, this);
+}
+
+void TForm::DoCreate() { Fire(OnCreate, this); }
+
+std::string TForm::Caption() const { return FromQString(windowTitle()); }
+void TForm::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
+
+TWindowState TForm::WindowState() const
+{
+    const Qt::WindowStates s = windowState();
+    if (s & Qt::WindowMinimized)
+        return TWindowState::wsMinimized;
+    if (s & Qt::WindowMaximized)
+        return TWindowState::wsMaximized;
+    return TWindowState::wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState state)
+{
+    switch (state) {
+    case TWindowState::wsNormal: setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)); break;
+    case TWindowState::wsMinimized: setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized); break;
+    case TWindowState::wsMaximized: setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); break;
+    }
+}
+
+TAlignLayout& TForm::Docking()
+{
+    if (!docking_)
+        docking_ = new TAlignLayout(this);
+    return *docking_;
+}
+
+void TForm::SetMenu(TMainMenu* menu)
+{
+    if (!menu)
+        return;
+    menuBar_ = menu->MenuBar(this);
+    Docking().setMenuBar(menuBar_);
+    // Shortcuts of items in hidden menus still work from the form.
+    for (QAction* a : menu->AllActions())
+        addAction(a);
+}
+
+void TForm::SetModalResult(int result)
+{
+    modalResult_ = result;
+    if (result != mrNone && inModal_)
+        hide();
+}
+
+int TForm::ShowModal()
+{
+    modalResult_ = mrNone;
+    return Services().runModal(*this);
+}
+
+int TForm::RunModalLoop()
+{
+    modalResult_ = mrNone;
+    inModal_ = true;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    {
+        WaitScope wait;
+        QEventLoop loop;
+        while (isVisible() && modalResult_ == mrNone && !Application::instance().terminated())
+            loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    inModal_ = false;
+    hide();
+    setWindowModality(Qt::NonModal);
+    if (modalResult_ == mrNone)
+        modalResult_ = mrCancel;
+    return modalResult_;
+}
+
+void TForm::SetMainForm(TForm* form) { MainFormRef() = form; }
+TForm* TForm::MainForm() { return MainFormRef().data(); }
+
+void TForm::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (KeyPreview && !previewInstalled_) {
+        qApp->installEventFilter(this);
+        previewInstalled_ = true;
+    }
+    if (!e->spontaneous())
+        Fire(OnShow, this);
+}
+
+void TForm::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    if (!e->spontaneous())
+        Fire(OnHide, this);
+}
+
+void TForm::closeEvent(QCloseEvent* e)
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        RunGuarded([&] { OnCloseQuery(this, canClose); });
+    if (!canClose) {
+        e->ignore();
+        return;
+    }
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        RunGuarded([&] { OnClose(this, action); });
+    if (action == TCloseAction::caNone) {
+        e->ignore();
+        return;
+    }
+    if (action == TCloseAction::caMinimize) {
+        e->ignore();
+        SetWindowState(TWindowState::wsMinimized);
+        return;
+    }
+    e->accept();
+    if (inModal_ && modalResult_ == mrNone)
+        modalResult_ = mrCancel;
+    if (MainFormRef() == this)
+        Application::instance().terminate();
+}
+
+void TForm::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Fire(OnResize, this);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (KeyPreview && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        // Once per key: at its first receiver, the focus widget (or the form).
+        QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (w && w == first && w->window() == this) {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            int key = ke->key();
+            const TShiftState shift = ShiftStateOf(ke->modifiers());
+            const TKeyEvent& handler = e->type() == QEvent::KeyPress ? OnKeyDown : OnKeyUp;
+            if (handler)
+                RunGuarded([&] { handler(this, key, shift); });
+            if (key == 0)
+                return true; // the handler consumed the key
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+} // namespace orv::gui

@@ -1,0 +1,119 @@
+#include "platform/gui/services.h"
+
+#include "platform/application.h"
+#include "platform/gui/canvas.h"
+#include "platform/gui/form.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
+
+namespace orv::gui {
+
+namespace {
+
+int RealMessageBox(const MessageRequest& r)
+{
+    QMessageBox box;
+    const std::string& title = r.caption.empty() ? Application::instance().title() : r.caption;
+    box.setWindowTitle(ToQString(title));
+    box.setText(ToQString(r.text));
+    switch (r.type) {
+    case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
+    case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
+    case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
+    case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
+    case TMsgDlgType::mtCustom: break;
+    }
+    struct Choice { unsigned bit; QMessageBox::StandardButton button; int result; };
+    static const Choice choices[] = {
+        {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
+        {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
+        {mbAbort, QMessageBox::Abort, mrAbort}, {mbRetry, QMessageBox::Retry, mrRetry},
+        {mbIgnore, QMessageBox::Ignore, mrIgnore},
+    };
+    QMessageBox::StandardButtons buttons;
+    for (const Choice& c : choices)
+        if (r.buttons & c.bit)
+            buttons |= c.button;
+    box.setStandardButtons(buttons ? buttons : QMessageBox::Ok);
+    WaitScope wait; // a modal box is a nested loop like any other wait
+    const int pressed = box.exec();
+    for (const Choice& c : choices)
+        if (pressed == c.button)
+            return c.result;
+    return (r.buttons & mbCancel) ? mrCancel : mrOk;
+}
+
+double CurrentDayCount()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 days = QDate(1899, 12, 30).daysTo(now.date());
+    return static_cast<double>(days) + now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+GuiServices& Current()
+{
+    static GuiServices services = DefaultServices();
+    return services;
+}
+
+} // namespace
+
+GuiServices DefaultServices()
+{
+    GuiServices s;
+    s.messageBox = RealMessageBox;
+    s.runModal = [](TForm& form) { return form.RunModalLoop(); };
+    s.shellOpen = [](const std::string& target) {
+        return QProcess::startDetached(QStringLiteral("xdg-open"), {ToQString(target)});
+    };
+    s.startProcess = [](const std::string& program, const std::vector<std::string>& args) {
+        QStringList list;
+        for (const auto& a : args)
+            list << ToQString(a);
+        return QProcess::startDetached(ToQString(program), list);
+    };
+    s.now = CurrentDayCount;
+    s.colorDepth = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->depth() : 24;
+    };
+    s.splashPause = [](uint32_t ms) { QThread::msleep(ms); };
+    return s;
+}
+
+GuiServices& Services() { return Current(); }
+
+ScopedServices::ScopedServices(const GuiServices& replacement) : saved_(Current())
+{
+    GuiServices& s = Current();
+    if (replacement.messageBox) s.messageBox = replacement.messageBox;
+    if (replacement.runModal) s.runModal = replacement.runModal;
+    if (replacement.shellOpen) s.shellOpen = replacement.shellOpen;
+    if (replacement.startProcess) s.startProcess = replacement.startProcess;
+    if (replacement.now) s.now = replacement.now;
+    if (replacement.colorDepth) s.colorDepth = replacement.colorDepth;
+    if (replacement.splashPause) s.splashPause = replacement.splashPause;
+}
+
+ScopedServices::~ScopedServices() { Current() = saved_; }
+
+void ShowMessage(const std::string& text) { MessageBox(text, "", mbOK); }
+
+int MessageDlg(const std::string& text, TMsgDlgType type, unsigned buttons)
+{
+    return Services().messageBox(MessageRequest{text, "", type, buttons});
+}
+
+int MessageBox(const std::string& text, const std::string& caption, unsigned buttons, TMsgDlgType type)
+{
+    return Services().messageBox(MessageRequest{text, caption, type, buttons});
+}
+
+double Now() { return Services().now(); }
+
+} // namespace orv::gui
