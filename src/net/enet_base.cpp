@@ -1,0 +1,10 @@
+#include "net/enet_base.h"
+
+namespace orv {
+
+EnetBase::EnetBase(int code, const std::string& text)
+    : std::runtime_error(std::to_string(code) + ": " + text), Code(code)
+{
+}
+
+} // namespace orv

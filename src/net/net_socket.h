@@ -1,0 +1,146 @@
+// The connection object under every network engine: one TCP stream socket
+// driven by notifications posted to the object's hidden target, so that
+// connecting, receiving, sending and closing never block. Received bytes
+// are split into lines (or passed as chunks) by the line buffer; everything
+// is reported through five notifications. The connection can reach its host
+// through an HTTP proxy tunnel ("CONNECT host:port").
+//
+// Every notification may run arbitrary code: a handler may send, close,
+// pump messages, change AcceptData, or destroy the object. Nothing here
+// keeps buffer offsets or the socket across a notification, and the alive
+// token is checked after each one.
+#pragma once
+
+#include "net/line_buffer.h"
+#include "net/sock_base.h"
+
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+// The connection's own error codes.
+enum : int {
+    kErrRemotePortBusy = 100,
+    kErrRemoteHostBusy = 101,
+    kErrInvalidAddress = 102,
+    kErrAlreadyConnected = 104,
+    kErrLocalPortBusy = 106,
+    kErrMaxLineBusy = 112,
+    kErrPortZero = 116,
+    kErrProxyRefused = 118,
+};
+
+class netSocket : public netSockBase {
+public:
+    explicit netSocket(netWinsockState& winsock);
+    ~netSocket() override; // closes an open socket without notifications
+
+    // Properties. Setters return an error code (0 = success); every one
+    // clears the error text first.
+    int SetRemoteHost(const std::string& text);
+    std::string GetRemoteHost() const;
+    int SetRemotePort(uint16_t port);
+    uint16_t GetRemotePort() const { return remotePort_; }
+    int SetLocalPort(uint16_t port);
+    uint16_t GetLocalPort() const;
+    std::string GetLocalHost() override;
+    int SetInBufferSize(int32_t n);
+    int32_t GetInBufferSize() const { return inBufferSize_; }
+    int SetOutBufferSize(int32_t n);
+    int32_t GetOutBufferSize() const { return outBufferSize_; }
+    int SetKeepAlive(bool on);
+    bool GetKeepAlive() const { return keepAlive_; }
+    int SetLinger(bool on);
+    bool GetLinger() const { return linger_; }
+    int SetOobInline(int value);
+    int SetMaxLineLength(uint16_t n);
+    uint16_t GetMaxLineLength() const { return lines_.Capacity(); }
+    int SetEOL(std::string_view eol);
+    const std::string& GetEOL() const { return lines_.EOL(); }
+    void SetEOLAnyOf(bool on) { lines_.SetAnyOf(on); }
+    int SetAcceptData(bool on);
+    bool GetAcceptData() const { return acceptData_; }
+    int SetConnected(bool on);
+    bool GetConnected() const { return connected_; }
+    int32_t GetBytesSent() const { return bytesSent_; }
+    ws::SOCKET GetSocket() const { return socket_; }
+
+    // HTTP proxy tunnel settings (type 3 switches the tunnel on).
+    enum : uint8_t { kTunnelNone = 0, kTunnelHttp = 3 };
+    void SetTunnelType(uint8_t type) { tunnel_.type = type; }
+    uint8_t GetTunnelType() const { return tunnel_.type; }
+    int SetFirewallHost(const std::string& text);
+    void SetFirewallPort(uint16_t port) { tunnel_.port = port; }
+    void SetProxyUser(const std::string& user) { tunnel_.user = user; }
+    void SetProxyPassword(const std::string& password) { tunnel_.password = password; }
+
+    // Operations.
+    int Send(const char* bytes, int length, int flags = 0);
+    int Close(intptr_t code);
+    void Abort();
+    // mode 0: a read notification; 1: the last delivery before a close this
+    // side asked for; 2: the peer has closed.
+    int Receive(int mode);
+
+    // Server-side use: the socket belongs to a listener's engine.
+    bool ServerOwned = false;
+
+protected:
+    // Event hooks; the defaults do nothing. Engines override them.
+    virtual int OnConnected(int code, const std::string& text);
+    virtual int OnDataIn(std::string_view bytes, bool eol);
+    virtual int OnDisconnected(int code, const std::string& text);
+    virtual int OnError(int code, const std::string& text);
+    virtual int OnReadyToSend();
+
+    // The five notifications (the tunnel sees connects and data first).
+    int NotifyConnected(int code);
+    int NotifyDisconnected(int code);
+    int NotifyDataIn(std::string_view bytes, bool eol);
+    int NotifyError(int code, const std::string& text);
+    int NotifyReadyToSend();
+
+    intptr_t WindowMessage(uint32_t msg, uintptr_t w, intptr_t l) override;
+
+private:
+    struct Tunnel {
+        uint8_t type = kTunnelNone;
+        bool pending = false;      // the proxy's reply is being collected
+        bool writeHeld = false;    // a ready-to-send waits for the tunnel
+        uint16_t port = 0;
+        uint32_t address = 0;
+        std::string reply;
+        std::string user;
+        std::string password;
+    };
+
+    void handleConnect(int error);
+    int deliverBuffered(); // lines, then the rest as a chunk; -1 when destroyed
+    int tunnelConnectCompleted(int error);
+    int tunnelDataIn(std::string_view bytes, bool eol);
+
+    int32_t inBufferSize_ = 2048;
+    int32_t outBufferSize_ = 2048;
+    ws::SOCKET socket_ = ws::INVALID_SOCKET;
+    uint32_t remoteAddress_ = 0;
+    std::string remoteHost_;
+    uint16_t remotePort_ = 0;
+    uint16_t localPort_ = 0;
+    intptr_t deferredCloseCode_ = 0;
+    int32_t bytesSent_ = 0;
+    Tunnel tunnel_;
+    LineBuffer lines_;
+    bool connected_ = false;
+    bool acceptData_ = true;
+    bool inReceive_ = false;
+    bool linger_ = true;
+    bool keepAlive_ = false;
+    bool deferredClose_ = false;
+    uint32_t serial_ = 0; // counts connections: a handler may start a new one
+};
+
+// Standard base64 of the bytes, "=" padded, no line breaks.
+std::string Base64Encode(std::string_view bytes);
+
+} // namespace orv

@@ -1,0 +1,110 @@
+// The HTTP proxy tunnel of the connection object: after the TCP connect to
+// the proxy, "CONNECT host:port HTTP/1.0" (with basic authorisation when a
+// user or password is set); the proxy's reply is collected until its blank
+// line, and only a 2xx status reports the connection as up.
+#include "net/net_socket.h"
+
+#include <cstdio>
+
+namespace orv {
+
+std::string Base64Encode(std::string_view bytes)
+{
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const uint32_t v = (static_cast<uint8_t>(bytes[i]) << 16) | (static_cast<uint8_t>(bytes[i + 1]) << 8)
+            | static_cast<uint8_t>(bytes[i + 2]);
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += kAlphabet[(v >> 6) & 63];
+        out += kAlphabet[v & 63];
+    }
+    const size_t rest = bytes.size() - i;
+    if (rest == 1) {
+        const uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += "==";
+    } else if (rest == 2) {
+        const uint32_t v = (static_cast<uint8_t>(bytes[i]) << 16) | (static_cast<uint8_t>(bytes[i + 1]) << 8);
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += kAlphabet[(v >> 6) & 63];
+        out += '=';
+    }
+    return out;
+}
+
+int netSocket::tunnelConnectCompleted(int error)
+{
+    tunnel_.reply.clear();
+    tunnel_.writeHeld = false;
+    if (tunnel_.type != kTunnelHttp || error != 0) {
+        tunnel_.pending = false;
+        return NotifyConnected(error);
+    }
+    tunnel_.pending = true;
+    std::string request = "CONNECT " + remoteHost_ + ":" + std::to_string(remotePort_) + " HTTP/1.0\r\n";
+    if (!tunnel_.user.empty() || !tunnel_.password.empty())
+        request += "Proxy-authorization: basic " + Base64Encode(tunnel_.user + ":" + tunnel_.password) + "\r\n";
+    request += "\r\n";
+    Send(request.data(), static_cast<int>(request.size()));
+    return 0;
+}
+
+int netSocket::tunnelDataIn(std::string_view bytes, bool eol)
+{
+    const size_t before = tunnel_.reply.size();
+    tunnel_.reply.append(bytes.data(), bytes.size());
+    if (eol)
+        tunnel_.reply += lines_.EOL();
+
+    auto alive = AliveToken();
+    // "HTTP/1.x 2.." is the only answer that opens the tunnel.
+    if (tunnel_.reply.size() > 9 && tunnel_.reply[9] != '2') {
+        tunnel_.pending = false;
+        tunnel_.writeHeld = false;
+        const std::string reply = tunnel_.reply;
+        NotifyError(kErrProxyRefused, reply);
+        if (!*alive)
+            return 0;
+        return NotifyConnected(kErrProxyRefused);
+    }
+
+    size_t end = std::string::npos;
+    const size_t crlf = tunnel_.reply.find("\r\n\r\n");
+    const size_t lf = tunnel_.reply.find("\n\n");
+    if (crlf != std::string::npos)
+        end = crlf + 4;
+    if (lf != std::string::npos && (end == std::string::npos || lf + 2 < end))
+        end = lf + 2;
+    if (end == std::string::npos)
+        return 0;
+
+    tunnel_.pending = false;
+    // Bytes of this delivery behind the end of the proxy's reply belong to
+    // the host: they are passed on once the connection is reported.
+    std::string extra;
+    if (end < before + bytes.size())
+        extra.assign(bytes.substr(end - before));
+    const bool writeHeld = tunnel_.writeHeld;
+    tunnel_.writeHeld = false;
+    const uint32_t serial = serial_;
+
+    NotifyConnected(0);
+    if (!*alive || serial_ != serial || !connected_)
+        return 0;
+    if (writeHeld) {
+        OnReadyToSend();
+        if (!*alive || serial_ != serial || !connected_)
+            return 0;
+    }
+    if (!extra.empty())
+        return OnDataIn(extra, eol);
+    return 0;
+}
+
+} // namespace orv

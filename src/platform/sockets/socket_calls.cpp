@@ -1,0 +1,296 @@
+#include "platform/sockets/winsock.h"
+#include "platform/sockets/socket_registry.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace orv::ws {
+
+namespace {
+
+thread_local int lastError = 0;
+
+int fail(int code)
+{
+    lastError = code;
+    return SOCKET_ERROR;
+}
+
+int failErrno() { return fail(WinsockErrorFromErrno(errno)); }
+
+sockaddr_in makeAddress(uint32_t addr, uint16_t port)
+{
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = addr;
+    sa.sin_port = htons(port);
+    return sa;
+}
+
+void splitAddress(const sockaddr_in& sa, uint32_t* addr, uint16_t* port)
+{
+    if (addr)
+        *addr = sa.sin_addr.s_addr;
+    if (port)
+        *port = ntohs(sa.sin_port);
+}
+
+// A connect that fails at once with one of these is reported the way a
+// pending connect would be: as FD_CONNECT carrying the error.
+bool isConnectOutcome(int err)
+{
+    return err == ECONNREFUSED || err == ENETUNREACH || err == EHOSTUNREACH || err == ETIMEDOUT
+        || err == ECONNRESET;
+}
+
+} // namespace
+
+int WSAGetLastError() { return lastError; }
+void WSASetLastError(int code) { lastError = code; }
+
+SOCKET socket(int af, int type, int protocol)
+{
+    const int fd = ::socket(af, type | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
+    if (fd < 0)
+        return failErrno();
+    detail::registerSocket(fd, detail::Phase::Idle);
+    return fd;
+}
+
+int bind(SOCKET s, uint32_t addr, uint16_t port)
+{
+    sockaddr_in sa = makeAddress(addr, port);
+    if (::bind(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0)
+        return failErrno();
+    return 0;
+}
+
+int listen(SOCKET s, int backlog)
+{
+    if (::listen(s, backlog) != 0)
+        return failErrno();
+    detail::setPhase(s, detail::Phase::Listening);
+    return 0;
+}
+
+SOCKET accept(SOCKET s, uint32_t* addr, uint16_t* port)
+{
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    const int fd = ::accept4(s, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    const int err = errno;
+    detail::acceptCalled(s);
+    if (fd < 0)
+        return fail(WinsockErrorFromErrno(err));
+    splitAddress(sa, addr, port);
+    detail::registerSocket(fd, detail::Phase::Connected);
+    return fd;
+}
+
+int connect(SOCKET s, uint32_t addr, uint16_t port)
+{
+    sockaddr_in sa = makeAddress(addr, port);
+    int rc;
+    do
+        rc = ::connect(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    while (rc != 0 && errno == EINTR);
+    const int err = rc == 0 ? 0 : errno;
+    if (rc != 0 && err == EINPROGRESS) {
+        detail::connectStarted(s);
+        return fail(WSAEWOULDBLOCK);
+    }
+    if (detail::isSelected(s) && (rc == 0 || isConnectOutcome(err))) {
+        // A non-blocking connect never completes inside the call: the
+        // outcome arrives as a posted notification, as for a pending one.
+        detail::connectFinishedAtOnce(s, rc == 0 ? 0 : WinsockErrorFromErrno(err));
+        return fail(WSAEWOULDBLOCK);
+    }
+    if (rc == 0) {
+        detail::setPhase(s, detail::Phase::Connected);
+        return 0;
+    }
+    return fail(WinsockErrorFromErrno(err));
+}
+
+int send(SOCKET s, const void* buf, int len, int flags)
+{
+    if (len < 0)
+        return fail(WSAEINVAL);
+    ssize_t n;
+    do
+        n = ::send(s, buf, static_cast<size_t>(len), flags | MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        const int err = errno;
+        if (err == EAGAIN || err == EWOULDBLOCK)
+            detail::sendBlocked(s);
+        return fail(WinsockErrorFromErrno(err));
+    }
+    if (n < len)
+        detail::sendBlocked(s);
+    return static_cast<int>(n);
+}
+
+int recv(SOCKET s, void* buf, int len, int flags)
+{
+    if (len < 0)
+        return fail(WSAEINVAL);
+    ssize_t n;
+    do
+        n = ::recv(s, buf, static_cast<size_t>(len), flags);
+    while (n < 0 && errno == EINTR);
+    const int err = errno;
+    detail::recvCalled(s);
+    if (n > 0)
+        return static_cast<int>(n);
+    // A reset seen when the close was detected is reported once the data
+    // that came before it has been read.
+    if (const int pending = detail::takePendingError(s))
+        return fail(pending);
+    if (n < 0)
+        return fail(WinsockErrorFromErrno(err));
+    return 0;
+}
+
+int closesocket(SOCKET s)
+{
+    if (s < 0 || !detail::isKnown(s))
+        return fail(WSAENOTSOCK);
+    detail::unregisterSocket(s);
+    if (::close(s) != 0 && errno != EINTR)
+        return failErrno();
+    return 0;
+}
+
+int setsockopt(SOCKET s, int level, int name, const void* value, int len)
+{
+    if (len < 0)
+        return fail(WSAEFAULT);
+    if (::setsockopt(s, level, name, value, static_cast<socklen_t>(len)) != 0)
+        return failErrno();
+    return 0;
+}
+
+int getsockopt(SOCKET s, int level, int name, void* value, int* len)
+{
+    if (!len || *len < 0)
+        return fail(WSAEFAULT);
+    socklen_t l = static_cast<socklen_t>(*len);
+    if (::getsockopt(s, level, name, value, &l) != 0)
+        return failErrno();
+    *len = static_cast<int>(l);
+    return 0;
+}
+
+int getsockname(SOCKET s, uint32_t* addr, uint16_t* port)
+{
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    if (::getsockname(s, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
+        return failErrno();
+    if (sa.sin_family != AF_INET)
+        return fail(WSAEAFNOSUPPORT);
+    splitAddress(sa, addr, port);
+    return 0;
+}
+
+int getpeername(SOCKET s, uint32_t* addr, uint16_t* port)
+{
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    if (::getpeername(s, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
+        return failErrno();
+    if (sa.sin_family != AF_INET)
+        return fail(WSAEAFNOSUPPORT);
+    splitAddress(sa, addr, port);
+    return 0;
+}
+
+uint32_t inet_addr(const char* text)
+{
+    if (!text)
+        return kAddrNone;
+    in_addr a{};
+    if (::inet_aton(text, &a) == 0)
+        return kAddrNone;
+    return a.s_addr;
+}
+
+std::string inet_ntoa(uint32_t addr)
+{
+    in_addr a{};
+    a.s_addr = addr;
+    char buf[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &a, buf, sizeof buf);
+    return buf;
+}
+
+int gethostbyname(const char* name, uint32_t* addr)
+{
+    if (!name || !*name)
+        return fail(WSAHOST_NOT_FOUND);
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* res = nullptr;
+    const int rc = ::getaddrinfo(name, nullptr, &hints, &res);
+    if (rc != 0)
+        return fail(WinsockErrorFromResolver(rc, errno));
+    uint32_t found = 0;
+    bool any = false;
+    for (addrinfo* p = res; p; p = p->ai_next) {
+        if (p->ai_family == AF_INET && p->ai_addr) {
+            found = reinterpret_cast<sockaddr_in*>(p->ai_addr)->sin_addr.s_addr;
+            any = true;
+            break;
+        }
+    }
+    ::freeaddrinfo(res);
+    if (!any)
+        return fail(WSANO_DATA);
+    if (addr)
+        *addr = found;
+    return 0;
+}
+
+int gethostname(char* buf, int len)
+{
+    if (!buf || len <= 0)
+        return fail(WSAEFAULT);
+    if (::gethostname(buf, static_cast<size_t>(len)) != 0)
+        return failErrno();
+    buf[len - 1] = '\0';
+    return 0;
+}
+
+int WSAStartup(uint16_t version, WSADATA* data)
+{
+    if (!data)
+        return WSAEFAULT;
+    if ((version & 0xFF) < 1)
+        return WSAVERNOTSUPPORTED;
+    rlimit rl{};
+    uint16_t maxSockets = 65535;
+    if (::getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < 65535)
+        maxSockets = static_cast<uint16_t>(rl.rlim_cur);
+    data->wVersion = 0x0101;
+    data->wHighVersion = 0x0101;
+    data->szDescription = "POSIX sockets (Winsock 1.1 interface)";
+    data->szSystemStatus = "Running";
+    data->iMaxSockets = maxSockets;
+    data->iMaxUdpDg = 65507;
+    return 0;
+}
+
+int WSACleanup() { return 0; }
+int WSAIsBlocking() { return 0; }
+int WSACancelBlockingCall() { return 0; }
+
+} // namespace orv::ws

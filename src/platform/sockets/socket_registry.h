@@ -1,0 +1,31 @@
+// Per-socket state shared by the socket calls and WSAAsyncSelect: what phase
+// a socket is in and which one-shot notifications are armed. Internal to the
+// socket layer.
+#pragma once
+
+#include "platform/sockets/winsock.h"
+
+namespace orv::ws::detail {
+
+enum class Phase { Idle, Connecting, Connected, Failed, Listening };
+
+void registerSocket(SOCKET s, Phase phase);
+void unregisterSocket(SOCKET s); // stops notifications; before the descriptor closes
+bool isKnown(SOCKET s);
+void setPhase(SOCKET s, Phase phase);
+
+// connect() on a selected socket: the outcome is reported as FD_CONNECT.
+bool isSelected(SOCKET s);
+void connectStarted(SOCKET s);
+void connectFinishedAtOnce(SOCKET s, int wsaError);
+
+// recv re-arms FD_READ; an error taken from the socket when its close was
+// detected is handed to the next recv once (a reset stays visible).
+void recvCalled(SOCKET s);
+int takePendingError(SOCKET s);
+// A would-block or partial send re-arms FD_WRITE.
+void sendBlocked(SOCKET s);
+// accept re-arms FD_ACCEPT on the listening socket.
+void acceptCalled(SOCKET listener);
+
+} // namespace orv::ws::detail
