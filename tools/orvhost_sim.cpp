@@ -125,6 +125,7 @@ int main(int argc, char** argv)
 
     orvfake::FakeCameraHost host;
     host.setCredentials(options.user, options.password);
+    host.setLogLimit(1000);
     std::vector<orvfake::FakeCamera> cameras;
     for (int i = 1; i <= options.cameras; ++i)
         cameras.push_back(orvfake::NamedCamera("Camera " + std::to_string(i)));

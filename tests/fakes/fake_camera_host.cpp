@@ -110,8 +110,12 @@ void FakeCameraHost::acceptLoop(int listenFd, StopSignal* acceptorStop)
         if (WaitReadable(listenFd, *acceptorStop, Clock::time_point::max()) != IoResult::Done)
             return;
         const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue; // the client gave up already, or descriptors ran out for a moment
+        if (fd < 0) {
+            // The client gave up already, or descriptors ran out for a moment.
+            if (!SleepUnlessStopped(*acceptorStop, 10))
+                return;
+            continue;
+        }
         const int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         reapFinished();
@@ -151,8 +155,12 @@ void FakeCameraHost::serve(Connection& connection)
     std::string raw;
     ReadExactly(fd, *stop_, Clock::now() + std::chrono::seconds(5), kRequestSize, raw);
     logNew(connection.id, raw);
-    if (raw.size() == kRequestSize)
-        exchange(fd, connection.id, ParseRequest(raw));
+    try {
+        if (raw.size() == kRequestSize)
+            exchange(fd, connection.id, ParseRequest(raw));
+    } catch (const std::exception&) {
+        // A test's picture source failed: the client sees the connection close.
+    }
     closeConnection(connection);
     updateLog(connection.id, [](LoggedRequest& entry) { entry.finished = true; });
     connection.done = true;
@@ -204,6 +212,8 @@ void FakeCameraHost::logNew(int connection, const std::string& raw)
         entry.request = ParseRequest(raw);
     std::lock_guard lock(logMutex_);
     log_.push_back(std::move(entry));
+    while (logLimit_ != 0 && log_.size() > logLimit_)
+        log_.pop_front();
 }
 
 void FakeCameraHost::updateLog(int connection, const std::function<void(LoggedRequest&)>& change)
@@ -220,7 +230,7 @@ void FakeCameraHost::updateLog(int connection, const std::function<void(LoggedRe
 std::vector<LoggedRequest> FakeCameraHost::requests() const
 {
     std::lock_guard lock(logMutex_);
-    return log_;
+    return {log_.begin(), log_.end()};
 }
 
 int FakeCameraHost::countOf(int code) const
@@ -236,6 +246,12 @@ void FakeCameraHost::clearLog()
 {
     std::lock_guard lock(logMutex_);
     log_.clear();
+}
+
+void FakeCameraHost::setLogLimit(size_t entries)
+{
+    std::lock_guard lock(logMutex_);
+    logLimit_ = entries;
 }
 
 int FakeCameraHost::openConnections() const

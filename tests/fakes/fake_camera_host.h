@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
@@ -95,6 +96,9 @@ public:
     std::vector<LoggedRequest> requests() const;
     int countOf(int code) const; // complete requests with this code
     void clearLog();
+    // Keeps only the newest `entries` (0 = all, the default); for a host
+    // that serves for hours.
+    void setLogLimit(size_t entries);
     int openConnections() const;
 
 private:
@@ -129,7 +133,8 @@ private:
     std::vector<Fault> faults_;
 
     mutable std::mutex logMutex_;
-    std::vector<LoggedRequest> log_;
+    std::deque<LoggedRequest> log_;
+    size_t logLimit_ = 0;
 };
 
 } // namespace orvfake

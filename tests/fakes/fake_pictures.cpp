@@ -53,7 +53,8 @@ PictureSource MovingPictures(QSize size)
         const int line = font.pixelSize() + 4;
         painter.drawText(8, line, QString::fromStdString(frame.cameraName));
         painter.drawText(8, h - 8 - line, QStringLiteral("Frame %1").arg(frame.sequence));
-        painter.drawText(8, h - 8, QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+        const QDateTime shown = frame.time.isValid() ? frame.time : QDateTime::currentDateTime();
+        painter.drawText(8, h - 8, shown.toString(QStringLiteral("hh:mm:ss")));
         painter.end();
         return image;
     };

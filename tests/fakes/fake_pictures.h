@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QImage>
 #include <QSize>
 #include <functional>
@@ -13,6 +14,7 @@ struct FrameInfo {
     int camera = 0;         // camera number, from 1
     std::string cameraName;
     int sequence = 0;       // frame sequence of the camera, from 1
+    QDateTime time;         // the time the frame shows; now when not valid
 };
 
 // Called from the host's connection threads (one call at a time).

@@ -3,6 +3,7 @@
 #include "platform/jpeg/jpeg_codec.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <cmath>
 #include <cstdio>
 
@@ -54,8 +55,9 @@ std::vector<RecordedFrame> GenerateRecording(const std::string& name, const Fram
         FrameInfo info = camera;
         info.sequence = i + 1;
         RecordedFrame frame;
-        orv::EncodeJpeg(source(info), kRecordingQuality, frame.jpeg);
         frame.time = start + i / 86400.0;
+        info.time = QDateTime(kDayZero, QTime(0, 0)).addSecs(std::llround(frame.time * 86400.0));
+        orv::EncodeJpeg(source(info), kRecordingQuality, frame.jpeg);
         recording.push_back(std::move(frame));
     }
     return recording;

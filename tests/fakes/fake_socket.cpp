@@ -1,5 +1,6 @@
 #include "fakes/fake_socket.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>

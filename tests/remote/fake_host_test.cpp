@@ -88,6 +88,7 @@ public:
     RawClient& operator=(const RawClient&) = delete;
 
     bool connected() const { return connected_; }
+    int fd() const { return fd_; }
     void send(const std::string& bytes) { ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
 
     // Reads like the client: after a complete header and the announced
@@ -422,6 +423,32 @@ TEST_F(FakeHost, AcknowledgementsAreCounted)
     Ask(host.port(), {});
     ASSERT_TRUE(orvtest::waitUntil([&] { return host.requests().size() == 1 && host.requests()[0].finished; }));
     EXPECT_EQ(host.requests()[0].okCount, 2);
+}
+
+TEST_F(FakeHost, HeldConnectionEndsWhenTheClientCloses)
+{
+    host.addFault({.code = 731, .action = FaultAction::ReplyButNeverClose});
+    {
+        RawClient client(host.port());
+        client.send(RawRequest{}.bytes());
+        ASSERT_TRUE(orvtest::waitUntil([&] { return client.unread() >= 240; }));
+        ::send(client.fd(), "OK", 2, MSG_NOSIGNAL);
+        ASSERT_TRUE(orvtest::waitUntil([&] { return host.requests().size() == 1 && host.requests()[0].okCount == 1; }));
+        std::this_thread::sleep_for(300ms);
+        EXPECT_FALSE(host.requests()[0].finished);
+    }
+    EXPECT_TRUE(orvtest::waitUntil([&] { return host.requests()[0].finished; }));
+}
+
+TEST_F(FakeHost, LogKeepsTheNewestEntriesWithinItsLimit)
+{
+    host.setLogLimit(2);
+    for (int code : {731, 702, 703})
+        Ask(host.port(), RawRequest{.code = code});
+    const auto log = host.requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].request.code, 702);
+    EXPECT_EQ(log[1].request.code, 703);
 }
 
 TEST_F(FakeHost, RefusesConnectionsWhileNotListening)
