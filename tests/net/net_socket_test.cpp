@@ -1,0 +1,225 @@
+// The connection object on its own: the HTTP proxy tunnel against a
+// scripted proxy, and the deliveries around a close this side asks for.
+#include "net/net_socket.h"
+#include "scripted_peer.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace orv;
+using namespace orvtest;
+
+namespace {
+
+class RecordingSocket : public netSocket {
+public:
+    explicit RecordingSocket(netWinsockState& s) : netSocket(s) {}
+    std::vector<std::string> events;
+    std::string data;
+    std::function<void(RecordingSocket&)> onData;
+
+protected:
+    int OnConnected(int code, const std::string& text) override
+    {
+        events.push_back("Connected " + std::to_string(code) + " " + text);
+        return 0;
+    }
+    int OnDataIn(std::string_view bytes, bool eol) override
+    {
+        data += bytes;
+        events.push_back("DataIn " + std::string(bytes) + (eol ? " T" : " F"));
+        if (onData)
+            onData(*this);
+        return 0;
+    }
+    int OnDisconnected(int code, const std::string& text) override
+    {
+        events.push_back("Disconnected " + std::to_string(code) + " " + text);
+        return 0;
+    }
+    int OnError(int code, const std::string& text) override
+    {
+        events.push_back("Error " + std::to_string(code) + " " + text);
+        return 0;
+    }
+    int OnReadyToSend() override
+    {
+        events.push_back("ReadyToSend");
+        return 0;
+    }
+};
+
+// Reads the proxy request up to its blank line.
+std::string readRequest(PeerConnection& c)
+{
+    std::string req;
+    while (req.find("\r\n\r\n") == std::string::npos) {
+        const std::string more = c.readSome();
+        if (more.empty())
+            break;
+        req += more;
+    }
+    return req;
+}
+
+struct NetSocketTest : ::testing::Test {
+    netWinsockState state;
+    void viaProxy(netSocket& s, uint16_t proxyPort)
+    {
+        s.SetTunnelType(netSocket::kTunnelHttp);
+        ASSERT_EQ(s.SetFirewallHost("127.0.0.1"), 0);
+        s.SetFirewallPort(proxyPort);
+        ASSERT_EQ(s.SetRemoteHost("camera.example"), 0); // the proxy resolves it
+        ASSERT_EQ(s.SetRemotePort(8080), 0);
+    }
+};
+
+} // namespace
+
+TEST(Base64, StandardAlphabetWithPadding)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+        {"user:pass", "dXNlcjpwYXNz"}, {"\xff\xfe", "//4="},
+    };
+    for (auto [in, out] : cases)
+        EXPECT_EQ(Base64Encode(in), out) << in;
+}
+
+TEST_F(NetSocketTest, TunnelSendsConnectAndPassesOnBytesThatCameWithTheReply)
+{
+    std::string request;
+    ScriptedPeer proxy([&](PeerConnection& c) {
+        request = readRequest(c);
+        c.write("HTTP/1.0 200 Connection established\r\n\r\nHELLO");
+        c.waitForClose();
+    });
+    RecordingSocket s(state);
+    viaProxy(s, proxy.port());
+    EXPECT_EQ(s.GetRemoteHost(), "camera.example");
+    ASSERT_EQ(s.SetConnected(true), 0);
+    ASSERT_TRUE(waitUntil([&] { return s.data == "HELLO"; }));
+    EXPECT_EQ(request, "CONNECT camera.example:8080 HTTP/1.0\r\n\r\n");
+    // Ready to send only once the tunnel stands; the host's bytes after it.
+    EXPECT_EQ(s.events, (std::vector<std::string>{"Connected 0 OK", "ReadyToSend", "DataIn HELLO T"}));
+    s.SetConnected(false);
+}
+
+TEST_F(NetSocketTest, TunnelRefusalGivesError118ThenConnected118)
+{
+    std::string request;
+    ScriptedPeer proxy([&](PeerConnection& c) {
+        request = readRequest(c);
+        c.write("HTTP/1.1 407 Proxy Authentication Required\r\n\r\n");
+        c.waitForClose();
+    });
+    RecordingSocket s(state);
+    viaProxy(s, proxy.port());
+    s.SetProxyUser("user");
+    s.SetProxyPassword("pass");
+    ASSERT_EQ(s.SetConnected(true), 0);
+    ASSERT_TRUE(waitUntil([&] { return s.events.size() >= 2; }));
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(request, "CONNECT camera.example:8080 HTTP/1.0\r\nProxy-authorization: basic dXNlcjpwYXNz\r\n\r\n");
+    ASSERT_EQ(s.events.size(), 2u);
+    EXPECT_EQ(s.events[0].rfind("Error 118 HTTP/1.1 407", 0), 0u) << s.events[0];
+    EXPECT_EQ(s.events[1], "Connected 118 [118] (no description available)");
+    s.SetConnected(false);
+}
+
+TEST_F(NetSocketTest, TunnelReplyInPiecesAndWithBareLineFeeds)
+{
+    for (const char* blank : {"\r\n\r\n", "\n\n"}) {
+        ScriptedPeer proxy([&](PeerConnection& c) {
+            readRequest(c);
+            c.write("HTTP/1.0 2");
+            usleep(30 * 1000);
+            c.write(std::string("00 OK") + (blank[0] == '\r' ? "\r\n" : "\n"));
+            usleep(30 * 1000);
+            c.write(blank[0] == '\r' ? "\r\n" : "\n");
+            c.waitForClose();
+        });
+        RecordingSocket s(state);
+        viaProxy(s, proxy.port());
+        ASSERT_EQ(s.SetConnected(true), 0);
+        ASSERT_TRUE(waitUntil([&] { return !s.events.empty() && s.events.front() == "Connected 0 OK"; }));
+        waitUntil([] { return false; }, 100);
+        EXPECT_EQ(s.events, (std::vector<std::string>{"Connected 0 OK", "ReadyToSend"})) << blank[0];
+        s.SetConnected(false);
+    }
+}
+
+TEST_F(NetSocketTest, TunnelSettingsAreCheckedAtConnect)
+{
+    RecordingSocket s(state);
+    s.SetTunnelType(netSocket::kTunnelHttp);
+    EXPECT_EQ(s.SetConnected(true), 102);
+    EXPECT_STREQ(s.LastError(), "The FirewallHost address is invalid (0.0.0.0).");
+    s.SetFirewallHost("127.0.0.1");
+    EXPECT_EQ(s.SetConnected(true), 116);
+    EXPECT_STREQ(s.LastError(), "The FirewallPort is invalid (0).");
+}
+
+TEST_F(NetSocketTest, ACloseAskedForInsideDataInStillDeliversWhatWasRead)
+{
+    const std::string payload(3000, 'p');
+    ScriptedPeer peer([&](PeerConnection& c) {
+        c.write(payload);
+        c.waitForClose();
+    });
+    RecordingSocket s(state);
+    s.SetMaxLineLength(1000);
+    s.SetRemoteHost("127.0.0.1");
+    s.SetRemotePort(peer.port());
+    s.SetAcceptData(false);
+    ASSERT_EQ(s.SetConnected(true), 0);
+    ASSERT_TRUE(waitUntil([&] { return !s.events.empty(); }));
+    waitUntil([] { return false; }, 200); // all 3000 bytes wait in the socket
+    s.onData = [](RecordingSocket& self) {
+        self.onData = nullptr;
+        EXPECT_EQ(self.SetConnected(false), 0); // deferred: the loop closes
+        EXPECT_TRUE(self.GetConnected());
+    };
+    s.SetAcceptData(true);
+    ASSERT_TRUE(waitUntil([&] { return s.events.back().rfind("Disconnected", 0) == 0; }));
+    EXPECT_EQ(s.data.size(), 2000u); // the first read and the one made for the close
+    EXPECT_EQ(s.events.back(), "Disconnected 0 OK");
+    EXPECT_FALSE(s.GetConnected());
+}
+
+TEST_F(NetSocketTest, ACloseFromOutsideDeliversTheBytesItReadBeforeTheDisconnect)
+{
+    ScriptedPeer peer([&](PeerConnection& c) {
+        c.write("last words");
+        c.waitForClose();
+    });
+    RecordingSocket s(state);
+    s.SetRemoteHost("127.0.0.1");
+    s.SetRemotePort(peer.port());
+    s.SetAcceptData(false);
+    ASSERT_EQ(s.SetConnected(true), 0);
+    ASSERT_TRUE(waitUntil([&] { return !s.events.empty(); }));
+    waitUntil([] { return false; }, 200);
+    s.events.clear();
+    s.SetAcceptData(true);
+    EXPECT_EQ(s.SetConnected(false), 0);
+    EXPECT_EQ(s.events, (std::vector<std::string>{"DataIn last words T", "Disconnected 0 OK"}));
+}
+
+TEST_F(NetSocketTest, ReceiveErrorsOtherThanWouldBlockAreReported)
+{
+    // A reset while data is being read: the error, then the disconnect.
+    ScriptedPeer peer([](PeerConnection& c) {
+        c.write("abc");
+        usleep(100 * 1000);
+        c.reset();
+    });
+    RecordingSocket s(state);
+    s.SetRemoteHost("127.0.0.1");
+    s.SetRemotePort(peer.port());
+    ASSERT_EQ(s.SetConnected(true), 0);
+    ASSERT_TRUE(waitUntil([&] { return !s.events.empty() && s.events.back().rfind("Disconnected", 0) == 0; }));
+    EXPECT_EQ(s.data, "abc");
+    EXPECT_EQ(s.events.back(), "Disconnected 10054 [10054] Connection reset by peer");
+}

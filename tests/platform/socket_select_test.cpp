@@ -1,0 +1,324 @@
+// The Winsock-shaped socket layer: one-shot notifications, their
+// generations, resets, would-block sends, and the descriptor flags.
+#include "platform/message_pump.h"
+#include "platform/message_target.h"
+#include "platform/sockets/winsock.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace orv;
+
+namespace {
+
+const uint32_t kMsg = 1125;
+
+struct Note {
+    ws::SOCKET s;
+    uint16_t event;
+    uint16_t error;
+    bool current;
+};
+
+// A message target that records socket notifications.
+struct Recorder {
+    std::vector<Note> notes;
+    MessageTarget target{[this](uint32_t msg, WPARAM w, LPARAM l) -> LRESULT {
+        if (msg == kMsg) {
+            const auto s = static_cast<ws::SOCKET>(w);
+            notes.push_back({s, ws::WSAGETSELECTEVENT(l), ws::WSAGETSELECTERROR(l), ws::WSAIsCurrentNotification(s, l)});
+        }
+        return 0;
+    }};
+    int count(uint16_t event) const
+    {
+        int n = 0;
+        for (const Note& x : notes)
+            n += x.event == event && x.current;
+        return n;
+    }
+    bool waitFor(uint16_t event, int n = 1, int ms = 5000)
+    {
+        return orvtest::waitUntil([&] { return count(event) >= n; }, ms);
+    }
+};
+
+// A blocking listener on 127.0.0.1 in the test's own thread.
+struct Listener {
+    int fd = -1;
+    uint16_t port = 0;
+    Listener()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+        ::listen(fd, 8);
+        socklen_t len = sizeof sa;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+        port = ntohs(sa.sin_port);
+    }
+    ~Listener() { ::close(fd); }
+    int accept() { return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC); }
+};
+
+const uint32_t kLoopback = htonl(INADDR_LOOPBACK);
+const long kAll = ws::FD_READ | ws::FD_WRITE | ws::FD_CONNECT | ws::FD_CLOSE;
+
+// A selected client socket connected to the listener; returns the peer's fd.
+int connectSelected(Recorder& rec, Listener& l, ws::SOCKET& s)
+{
+    s = ws::socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_NE(s, ws::INVALID_SOCKET);
+    EXPECT_EQ(ws::WSAAsyncSelect(s, rec.target.handle(), kMsg, kAll), 0);
+    EXPECT_EQ(ws::connect(s, kLoopback, l.port), ws::SOCKET_ERROR);
+    EXPECT_EQ(ws::WSAGetLastError(), ws::WSAEWOULDBLOCK); // the outcome is always posted
+    const int peer = l.accept();
+    EXPECT_TRUE(rec.waitFor(ws::FD_CONNECT));
+    return peer;
+}
+
+} // namespace
+
+TEST(SocketLayer, ErrnoAndResolverResultsBecomeWinsockCodes)
+{
+    const std::pair<int, int> errnos[] = {
+        {ECONNREFUSED, 10061}, {ETIMEDOUT, 10060}, {EHOSTUNREACH, 10065}, {ENETUNREACH, 10051},
+        {ECONNRESET, 10054},   {ECONNABORTED, 10053}, {EAGAIN, 10035},    {EINPROGRESS, 10035},
+        {ENOTCONN, 10057},     {EBADF, 10038},        {ENOTSOCK, 10038},  {EADDRINUSE, 10048},
+        {EMFILE, 10024},       {EINVAL, 10022},
+    };
+    for (auto [err, code] : errnos)
+        EXPECT_EQ(ws::WinsockErrorFromErrno(err), code) << "errno " << err;
+    EXPECT_EQ(ws::WinsockErrorFromResolver(EAI_NONAME, 0), 11001);
+    EXPECT_EQ(ws::WinsockErrorFromResolver(EAI_AGAIN, 0), 11002);
+    EXPECT_EQ(ws::WinsockErrorFromResolver(EAI_FAIL, 0), 11003);
+    EXPECT_EQ(ws::WinsockErrorFromResolver(EAI_NODATA, 0), 11004);
+}
+
+TEST(SocketLayer, SocketsAreNonBlockingAndCloseOnExec)
+{
+    const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_NE(s, ws::INVALID_SOCKET);
+    EXPECT_TRUE(::fcntl(s, F_GETFD) & FD_CLOEXEC);
+    EXPECT_TRUE(::fcntl(s, F_GETFL) & O_NONBLOCK);
+    EXPECT_EQ(ws::closesocket(s), 0);
+    EXPECT_EQ(ws::closesocket(s), ws::SOCKET_ERROR);
+    EXPECT_EQ(ws::WSAGetLastError(), ws::WSAENOTSOCK);
+}
+
+TEST(SocketLayer, AddressesAndNames)
+{
+    EXPECT_EQ(ws::inet_addr("127.0.0.1"), kLoopback);
+    EXPECT_EQ(ws::inet_addr("not an address"), ws::kAddrNone);
+    EXPECT_EQ(ws::inet_ntoa(kLoopback), "127.0.0.1");
+    uint32_t addr = 0;
+    EXPECT_EQ(ws::gethostbyname("localhost", &addr), 0);
+    EXPECT_EQ(addr, kLoopback);
+    EXPECT_EQ(ws::gethostbyname("", &addr), ws::SOCKET_ERROR);
+    EXPECT_EQ(ws::WSAGetLastError(), ws::WSAHOST_NOT_FOUND);
+}
+
+TEST(SocketLayer, ConnectThenWriteOnceAndReadOnceUntilTheNextRecv)
+{
+    Recorder rec;
+    Listener l;
+    ws::SOCKET s;
+    const int peer = connectSelected(rec, l, s);
+    ASSERT_TRUE(rec.waitFor(ws::FD_WRITE));
+    EXPECT_EQ(rec.notes.front().event, ws::FD_CONNECT);
+    EXPECT_EQ(rec.notes.front().error, 0);
+
+    ASSERT_EQ(::send(peer, "abcdef", 6, 0), 6);
+    ASSERT_TRUE(rec.waitFor(ws::FD_READ));
+    ASSERT_EQ(::send(peer, "ghij", 4, 0), 4);
+    orvtest::waitUntil([] { return false; }, 150);
+    EXPECT_EQ(rec.count(ws::FD_READ), 1); // not again before a recv
+
+    char buf[4];
+    EXPECT_EQ(ws::recv(s, buf, 4, 0), 4); // data is left: one more FD_READ
+    ASSERT_TRUE(rec.waitFor(ws::FD_READ, 2));
+    char rest[16];
+    EXPECT_EQ(ws::recv(s, rest, sizeof rest, 0), 6);
+    orvtest::waitUntil([] { return false; }, 150);
+    EXPECT_EQ(rec.count(ws::FD_READ), 2);
+    EXPECT_EQ(rec.count(ws::FD_WRITE), 1);
+    EXPECT_EQ(rec.count(ws::FD_CONNECT), 1);
+    EXPECT_EQ(rec.count(ws::FD_CLOSE), 0);
+    ::close(peer);
+    ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE));
+    EXPECT_EQ(rec.notes.back().error, 0);
+    orvtest::waitUntil([] { return false; }, 150);
+    EXPECT_EQ(rec.count(ws::FD_CLOSE), 1);
+    ws::closesocket(s);
+}
+
+TEST(SocketLayer, RefusedConnectArrivesAsFdConnectWithTheError)
+{
+    Recorder rec;
+    uint16_t port;
+    {
+        Listener gone;
+        port = gone.port;
+    }
+    const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, 0);
+    ws::WSAAsyncSelect(s, rec.target.handle(), kMsg, kAll);
+    EXPECT_EQ(ws::connect(s, kLoopback, port), ws::SOCKET_ERROR);
+    EXPECT_EQ(ws::WSAGetLastError(), ws::WSAEWOULDBLOCK);
+    EXPECT_TRUE(rec.notes.empty()); // posted, never delivered inside the call
+    ASSERT_TRUE(rec.waitFor(ws::FD_CONNECT));
+    orvtest::waitUntil([] { return false; }, 100);
+    ASSERT_EQ(rec.notes.size(), 1u);
+    EXPECT_EQ(rec.notes[0].error, ws::WSAECONNREFUSED);
+    ws::closesocket(s);
+}
+
+TEST(SocketLayer, ResetGivesFdCloseWithTheErrorAndRecvReportsIt)
+{
+    Recorder rec;
+    Listener l;
+    ws::SOCKET s;
+    const int peer = connectSelected(rec, l, s);
+    linger lg{1, 0};
+    ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+    ::close(peer);
+    ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE));
+    EXPECT_EQ(rec.notes.back().error, ws::WSAECONNRESET);
+    char buf[8];
+    EXPECT_EQ(ws::recv(s, buf, sizeof buf, 0), ws::SOCKET_ERROR);
+    EXPECT_EQ(ws::WSAGetLastError(), ws::WSAECONNRESET);
+    ws::closesocket(s);
+}
+
+TEST(SocketLayer, WriteIsReportedAgainOnlyAfterASendThatWouldBlock)
+{
+    Recorder rec;
+    Listener l;
+    ws::SOCKET s;
+    int small = 4096;
+    const int peer = connectSelected(rec, l, s);
+    ::setsockopt(peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ws::setsockopt(s, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    ASSERT_TRUE(rec.waitFor(ws::FD_WRITE));
+    const std::string chunk(65536, 'q');
+    size_t sent = 0;
+    for (;;) {
+        const int n = ws::send(s, chunk.data(), static_cast<int>(chunk.size()), 0);
+        if (n == ws::SOCKET_ERROR) {
+            EXPECT_EQ(ws::WSAGetLastError(), ws::WSAEWOULDBLOCK);
+            break;
+        }
+        sent += static_cast<size_t>(n);
+    }
+    orvtest::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(rec.count(ws::FD_WRITE), 1);
+    std::string drained;
+    char buf[65536];
+    while (drained.size() < sent) {
+        const ssize_t n = ::recv(peer, buf, sizeof buf, 0);
+        ASSERT_GT(n, 0);
+        drained.append(buf, static_cast<size_t>(n));
+    }
+    ASSERT_TRUE(rec.waitFor(ws::FD_WRITE, 2));
+    orvtest::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(rec.count(ws::FD_WRITE), 2);
+    ::close(peer);
+    ws::closesocket(s);
+}
+
+TEST(SocketLayer, SendToAClosedPeerFailsWithoutSignal)
+{
+    Recorder rec;
+    Listener l;
+    ws::SOCKET s;
+    const int peer = connectSelected(rec, l, s);
+    linger lg{1, 0};
+    ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+    ::close(peer);
+    ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE));
+    int rc = 0;
+    for (int i = 0; i < 5 && rc != ws::SOCKET_ERROR; ++i)
+        rc = ws::send(s, "x", 1, 0);
+    EXPECT_EQ(rc, ws::SOCKET_ERROR); // and the process is still here
+    ws::closesocket(s);
+}
+
+TEST(SocketLayer, NotificationsOfAnEarlierSelectionOrAClosedSocketAreStale)
+{
+    Recorder rec;
+    Listener l;
+    ws::SOCKET s;
+    const int peer = connectSelected(rec, l, s);
+    ASSERT_TRUE(rec.waitFor(ws::FD_WRITE));
+    // A notification made for the current selection, delivered only after
+    // the selection was cancelled, arrives marked stale.
+    const LPARAM before = ws::WSAMakeSelectReply(s, ws::FD_READ, 0);
+    EXPECT_TRUE(ws::WSAIsCurrentNotification(s, before));
+    ws::WSAAsyncSelect(s, rec.target.handle(), kMsg, 0);
+    rec.target.post(kMsg, static_cast<WPARAM>(s), before);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return rec.notes.size() == 3; }));
+    EXPECT_FALSE(rec.notes.back().current);
+    ASSERT_EQ(::send(peer, "data", 4, 0), 4);
+    orvtest::waitUntil([] { return false; }, 150);
+    EXPECT_EQ(rec.notes.size(), 3u); // nothing is reported with mask 0
+
+    // The descriptor number comes back for the next socket: old ones stay stale.
+    ws::closesocket(s);
+    const ws::SOCKET again = ws::socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_EQ(again, s);
+    ws::WSAAsyncSelect(again, rec.target.handle(), kMsg, kAll);
+    rec.target.post(kMsg, static_cast<WPARAM>(again), before);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return rec.notes.size() == 4; }));
+    EXPECT_FALSE(rec.notes.back().current);
+    ws::closesocket(again);
+    ::close(peer);
+}
+
+TEST(SocketLayer, AcceptIsReportedOncePerAccept)
+{
+    Recorder rec;
+    const ws::SOCKET listener = ws::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(ws::bind(listener, kLoopback, 0), 0);
+    ASSERT_EQ(ws::listen(listener, 5), 0);
+    uint16_t port = 0;
+    ASSERT_EQ(ws::getsockname(listener, nullptr, &port), 0);
+    ws::WSAAsyncSelect(listener, rec.target.handle(), 1128, ws::FD_ACCEPT);
+
+    std::vector<int> clients;
+    for (int i = 0; i < 2; ++i) {
+        const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = kLoopback;
+        sa.sin_port = htons(port);
+        ASSERT_EQ(::connect(c, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+        clients.push_back(c);
+    }
+    int accepts = 0;
+    rec.target.setWindowProc([&](uint32_t msg, WPARAM, LPARAM l) -> LRESULT {
+        if (msg == 1128 && ws::WSAGETSELECTEVENT(l) == ws::FD_ACCEPT)
+            ++accepts;
+        return 0;
+    });
+    ASSERT_TRUE(orvtest::waitUntil([&] { return accepts == 1; }));
+    orvtest::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(accepts, 1); // two are waiting, but one notification until accept
+    uint32_t addr = 0;
+    const ws::SOCKET a = ws::accept(listener, &addr, nullptr);
+    ASSERT_NE(a, ws::INVALID_SOCKET);
+    EXPECT_EQ(addr, kLoopback);
+    EXPECT_TRUE(::fcntl(a, F_GETFL) & O_NONBLOCK);
+    EXPECT_TRUE(::fcntl(a, F_GETFD) & FD_CLOEXEC);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return accepts == 2; }));
+    ws::closesocket(a);
+    ws::closesocket(listener);
+    for (int c : clients)
+        ::close(c);
+}
