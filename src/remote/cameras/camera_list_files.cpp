@@ -1,0 +1,56 @@
+#include "remote/cameras/camera_list_files.h"
+
+#include "remote/cameras/latin1_case.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace orv {
+
+std::vector<CameraRecord> ReadCameraDefinitions(const std::string& path)
+{
+    std::vector<CameraRecord> records;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return records;
+    std::vector<uint8_t> buffer(CameraRecord::Size);
+    while (in.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size())))
+        records.push_back(CameraRecord::FromBytes(buffer.data(), buffer.size()));
+    return records;
+}
+
+std::vector<std::string> ReadIgnoreList(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return lines;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Lines end in CR LF, LF or CR; a last line without an end still counts.
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '\r' || ch == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line.push_back(ch);
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+bool IsIgnored(const std::vector<std::string>& ignoreList, std::string_view name)
+{
+    for (const std::string& line : ignoreList)
+        if (Latin1EqualsIgnoreCase(line, name))
+            return true;
+    return false;
+}
+
+} // namespace orv
