@@ -74,13 +74,13 @@ TEST(CameraRecord, ReadsTheFieldsAtTheirOffsets)
     EXPECT_EQ(r.UserFunctionName(16), "Siren");
     EXPECT_EQ(r.UserFunctionName(17), "");
     EXPECT_EQ(r.PlayerByte(), 9);
-    EXPECT_EQ(std::vector<uint8_t>(r.data(), r.data() + 19736), b);
+    EXPECT_EQ(std::vector<uint8_t>(r.bytes().data(), r.bytes().data() + 19736), b);
 
     r.SetEnhancer(7, 8, 0);
-    EXPECT_EQ(r.data()[5408], 7);
-    EXPECT_EQ(r.data()[5410], 8);
-    EXPECT_EQ(r.data()[5413], 0);
-    EXPECT_EQ(r.data()[5412], 0xEE);
+    EXPECT_EQ(r.bytes().data()[5408], 7);
+    EXPECT_EQ(r.bytes().data()[5410], 8);
+    EXPECT_EQ(r.bytes().data()[5413], 0);
+    EXPECT_EQ(r.bytes().data()[5412], 0xEE);
 }
 
 TEST(CameraRecord, LengthBytesAreClampedToTheField)
@@ -91,8 +91,8 @@ TEST(CameraRecord, LengthBytesAreClampedToTheField)
     EXPECT_EQ(r.Name().size(), 255u);
     // a short source is zero-filled
     CameraRecord shortOne = CameraRecord::FromBytes(b.data(), 10);
-    EXPECT_EQ(shortOne.data()[10], 0);
-    EXPECT_EQ(shortOne.data()[19735], 0);
+    EXPECT_EQ(shortOne.bytes().data()[10], 0);
+    EXPECT_EQ(shortOne.bytes().data()[19735], 0);
 }
 
 TEST(CameraTypeRecord, ReadsAndWritesTheFieldsAtTheirOffsets)
@@ -133,9 +133,9 @@ TEST(CameraTypeRecord, ReadsAndWritesTheFieldsAtTheirOffsets)
     // function 16 ends at byte 18,221; the two reserved bytes stay untouched
     CameraTypeRecord w;
     w.SetFunction(16, true, std::string(255, 'n'), "", false, std::string(255, 'u'));
-    EXPECT_EQ(w.data()[18221], 'u');
-    EXPECT_EQ(w.data()[18222], 0);
-    EXPECT_EQ(w.data()[5902 + 15 * 770], 1);
+    EXPECT_EQ(w.bytes().data()[18221], 'u');
+    EXPECT_EQ(w.bytes().data()[18222], 0);
+    EXPECT_EQ(w.bytes().data()[5902 + 15 * 770], 1);
 }
 
 TEST(CameraTypeList, LoadsEveryCdfFileCaseInsensitivelyAndFindsByName)
@@ -164,9 +164,9 @@ TEST(CameraTypeList, LoadsEveryCdfFileCaseInsensitivelyAndFindsByName)
     EXPECT_EQ(types.At(size_t(i)).PresetCount(), 3);
     EXPECT_EQ(types.Find("nothing"), -1);
     const CameraTypeRecord& s = types.At(size_t(types.Find("short one")));
-    EXPECT_EQ(s.data()[299], 0x55);
-    EXPECT_EQ(s.data()[300], 0);
-    EXPECT_EQ(s.data()[18223], 0);
+    EXPECT_EQ(s.bytes().data()[299], 0x55);
+    EXPECT_EQ(s.bytes().data()[300], 0);
+    EXPECT_EQ(s.bytes().data()[18223], 0);
 }
 
 TEST(CameraTypeList, SixHundredTypesLoadAndTheNextOneFails)
@@ -193,7 +193,7 @@ TEST(CameraListFiles, WholeRecordsOnlyAndEmptyNamesKept)
 {
     orvtest::ScratchHome home;
     std::vector<uint8_t> file;
-    for (const std::string& n : {"One", "", "Two"}) {
+    for (const char* n : {"One", "", "Two"}) {
         auto b = CameraBytes(n);
         file.insert(file.end(), b.begin(), b.end());
     }

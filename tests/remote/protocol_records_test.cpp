@@ -23,10 +23,16 @@ void ExpectInt32At(const uint8_t* p, size_t offset, uint8_t b0, uint8_t b1, uint
 
 TEST(RequestRecord, EveryFieldLandsAtItsOffset)
 {
-    static_assert(sizeof(RequestRecord{}.bytes()) == 152);
-    RequestRecord r = RequestRecord::Build(742, "anna", "secret", "x", 3, 0x01020304, -2, 0, 0, 16,
-                                           0x7F000001, "2005062014.MJPG");
-    const uint8_t* p = r.data();
+    static_assert(sizeof(RequestRecord::Bytes) == 152);
+    RequestArguments args;
+    args.camera = 3;
+    args.a = 0x01020304;
+    args.b = -2;
+    args.e = 16;
+    args.f = 0x7F000001;
+    args.text = "2005062014.MJPG";
+    RequestRecord r = RequestRecord::Build(742, "anna", "secret", "x", args);
+    const uint8_t* p = r.bytes().data();
     ExpectInt32At(p, 0, 0xE6, 0x02, 0x00, 0x00); // 742
     ExpectInt32At(p, 4, 0x01, 0x00, 0x00, 0x00);
     // "anna" at 8: length byte then characters
@@ -50,16 +56,18 @@ TEST(RequestRecord, EveryFieldLandsAtItsOffset)
 
 TEST(RequestRecord, UnsetBytesAndStringTailsStayZero)
 {
-    RequestRecord r = RequestRecord::Build(731, "u", "p", "", 0, 0, 0, 0, 0, 0, 0, "");
-    const uint8_t* p = r.data();
+    RequestRecord r = RequestRecord::Build(731, "u", "p", "", RequestArguments{});
+    const uint8_t* p = r.bytes().data();
     // bytes that carry content: code, constant, three length bytes + chars, text length
     std::vector<bool> used(152, false);
     for (int i = 0; i < 8; ++i)
         used[size_t(i)] = true;
     used[8] = used[9] = used[25] = used[26] = used[42] = used[92] = true;
-    for (size_t i = 0; i < 152; ++i)
-        if (!used[i])
+    for (size_t i = 0; i < 152; ++i) {
+        if (!used[i]) {
             EXPECT_EQ(p[i], 0) << "byte " << i;
+        }
+    }
     EXPECT_EQ(p[0], 0xDB); // 731 = 0x02DB
     EXPECT_EQ(p[1], 0x02);
     EXPECT_EQ(p[4], 1);
@@ -78,8 +86,11 @@ TEST(RequestRecord, LongTextsAreCut)
         {"", "", 0, 0},
     };
     for (const Case& c : cases) {
-        RequestRecord r = RequestRecord::Build(736, c.user, c.user, c.user, 1, 0, 0, 0, 0, 0, 0, c.text);
-        const uint8_t* p = r.data();
+        RequestArguments args;
+        args.camera = 1;
+        args.text = c.text;
+        RequestRecord r = RequestRecord::Build(736, c.user, c.user, c.user, args);
+        const uint8_t* p = r.bytes().data();
         EXPECT_EQ(p[8], c.userLength);
         EXPECT_EQ(p[25], c.userLength);
         EXPECT_EQ(p[42], c.userLength);
@@ -95,8 +106,8 @@ TEST(RequestRecord, LongTextsAreCut)
 TEST(ReplyHeader, FieldsAreReadFromTheirOffsets)
 {
     ReplyHeader h;
-    static_assert(sizeof(h.bytes()) == 240);
-    uint8_t* p = h.data();
+    static_assert(sizeof(ReplyHeader::Bytes) == 240);
+    uint8_t* p = h.bytes().data();
     // camera 2, position 0x0100, status 801 (0x0321), payload length 70000 (0x011170)
     p[64] = 2;
     p[128] = 0x00; p[129] = 0x01;

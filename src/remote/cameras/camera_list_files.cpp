@@ -14,7 +14,7 @@ std::vector<CameraRecord> ReadCameraDefinitions(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return records;
-    std::vector<uint8_t> buffer(CameraRecord::Size);
+    std::vector<uint8_t> buffer(CameraRecord::kSize);
     while (in.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size())))
         records.push_back(CameraRecord::FromBytes(buffer.data(), buffer.size()));
     return records;

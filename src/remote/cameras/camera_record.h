@@ -5,81 +5,75 @@
 // single-byte text, clamped to their field when read.
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include "remote/cameras/int16_field.h"
+#include "remote/settings/record_fields.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace orv {
 
-class CameraRecord {
-public:
-    static constexpr size_t Size = 19736;
-
-    static constexpr size_t NameOffset = 0;            // string[255]; empty = unused record
-    static constexpr size_t AddressOffset = 256;       // string[255]
-    static constexpr size_t PicturePathOffset = 512;   // string[255]
-    static constexpr size_t HomePathOffset = 2562;     // string[255]
-    static constexpr size_t ConfigPathOffset = 2818;   // string[255]
-    static constexpr size_t StatusTextOffset = 3074;   // string[255]
-    static constexpr size_t FrameStyleOffset = 3336;   // byte: grid cell background
-    static constexpr size_t TypeNameOffset = 4882;     // string[255]
-    static constexpr size_t EnhancerValue1Offset = 5408; // int16
-    static constexpr size_t EnhancerValue2Offset = 5410; // int16
-    static constexpr size_t EnhancerOnOffset = 5413;   // byte
-    static constexpr size_t TypeFieldOffset = 7252;    // int32; 3 = no type lookup
-    static constexpr size_t MaskSetOffset = 7269;      // byte
-    // Sixteen user-defined function entries of 770 bytes; the name of entry n
-    // (a string[255]) is at 7271 + (n - 1) * 770.
-    static constexpr size_t UserFunctionsOffset = 7270;
+struct CameraLayout {
+    static constexpr size_t kSize = 19736;
+    static constexpr StringField Name{0, 255};          // empty = unused record
+    static constexpr StringField Address{256, 255};     // host name or address, with port when needed
+    static constexpr StringField PicturePath{512, 255};
+    static constexpr StringField HomePath{2562, 255};
+    static constexpr StringField ConfigPath{2818, 255};
+    static constexpr StringField StatusText{3074, 255};
+    static constexpr ByteField FrameStyle{3336};        // background of the camera's grid cell
+    static constexpr StringField TypeName{4882, 255};
+    static constexpr Int16Field EnhancerValue1{5408};
+    static constexpr Int16Field EnhancerValue2{5410};
+    static constexpr ByteField EnhancerOn{5413};
+    static constexpr Int32Field TypeField{7252};        // 3 = no camera-type lookup
+    static constexpr ByteField MaskSet{7269};
+    // Sixteen user-defined function entries of 770 bytes (the entry layout
+    // of the camera-type record); the name of entry n is at 7271 + (n-1)*770.
+    static constexpr size_t UserFunctions = 7270;
     static constexpr size_t UserFunctionSize = 770;
     static constexpr int UserFunctionCount = 16;
-    static constexpr size_t PlayerByteOffset = 19624;  // byte for the recording player
+    static constexpr ByteField PlayerByte{19624};       // handed to the recording player
+};
 
-    static constexpr size_t StringCapacity = 255;
+class CameraRecord : public FixedRecord<CameraLayout::kSize> {
+public:
+    using L = CameraLayout;
 
-    CameraRecord() { bytes_.fill(0); }
-    // The first Size bytes of data (zero-filled when shorter).
+    CameraRecord() = default;
+    // The first kSize bytes of data, zero-filled when shorter.
     static CameraRecord FromBytes(const uint8_t* data, size_t length);
 
-    std::string Name() const { return stringAt(NameOffset); }
-    std::string Address() const { return stringAt(AddressOffset); }
-    std::string PicturePath() const { return stringAt(PicturePathOffset); }
-    std::string HomePath() const { return stringAt(HomePathOffset); }
-    std::string ConfigPath() const { return stringAt(ConfigPathOffset); }
-    std::string StatusText() const { return stringAt(StatusTextOffset); }
-    uint8_t FrameStyle() const { return bytes_[FrameStyleOffset]; }
-    std::string TypeName() const { return stringAt(TypeNameOffset); }
-    int32_t TypeField() const;
-    uint8_t MaskSet() const { return bytes_[MaskSetOffset]; }
-    uint8_t PlayerByte() const { return bytes_[PlayerByteOffset]; }
+    std::string Name() const { return get<L::Name>(); }
+    void SetName(std::string_view v) { set<L::Name>(v); }
+    std::string Address() const { return get<L::Address>(); }
+    void SetAddress(std::string_view v) { set<L::Address>(v); }
+    std::string PicturePath() const { return get<L::PicturePath>(); }
+    void SetPicturePath(std::string_view v) { set<L::PicturePath>(v); }
+    std::string HomePath() const { return get<L::HomePath>(); }
+    void SetHomePath(std::string_view v) { set<L::HomePath>(v); }
+    std::string ConfigPath() const { return get<L::ConfigPath>(); }
+    void SetConfigPath(std::string_view v) { set<L::ConfigPath>(v); }
+    // The camera's own status text; empty = none.
+    std::string StatusText() const { return get<L::StatusText>(); }
+    uint8_t FrameStyle() const { return get<L::FrameStyle>(); }
+    std::string TypeName() const { return get<L::TypeName>(); }
+    void SetTypeName(std::string_view v) { set<L::TypeName>(v); }
+    int32_t TypeField() const { return get<L::TypeField>(); }
+    uint8_t MaskSet() const { return get<L::MaskSet>(); }
+    uint8_t PlayerByte() const { return get<L::PlayerByte>(); }
 
-    // Image enhancer settings the main window keeps with each camera.
-    int16_t EnhancerValue1() const;
-    int16_t EnhancerValue2() const;
-    uint8_t EnhancerOn() const { return bytes_[EnhancerOnOffset]; }
+    // The image enhancer settings the main window keeps with each camera.
+    int16_t EnhancerValue1() const { return get<L::EnhancerValue1>(); }
+    int16_t EnhancerValue2() const { return get<L::EnhancerValue2>(); }
+    uint8_t EnhancerOn() const { return get<L::EnhancerOn>(); }
     void SetEnhancer(int16_t value1, int16_t value2, uint8_t on);
 
-    // User-defined function n (1..16): its name, or "" for another n.
+    // Name of user-defined function n (1..16); "" for any other n.
     std::string UserFunctionName(int n) const;
-    // The whole function table (16 entries of 770 bytes).
-    const uint8_t* UserFunctionTable() const { return bytes_.data() + UserFunctionsOffset; }
-
-    void SetName(std::string_view name) { setStringAt(NameOffset, name); }
-    void SetAddress(std::string_view a) { setStringAt(AddressOffset, a); }
-    void SetPicturePath(std::string_view p) { setStringAt(PicturePathOffset, p); }
-    void SetHomePath(std::string_view p) { setStringAt(HomePathOffset, p); }
-    void SetConfigPath(std::string_view p) { setStringAt(ConfigPathOffset, p); }
-    void SetTypeName(std::string_view t) { setStringAt(TypeNameOffset, t); }
-
-    uint8_t* data() { return bytes_.data(); }
-    const uint8_t* data() const { return bytes_.data(); }
-
-private:
-    std::string stringAt(size_t offset) const;
-    void setStringAt(size_t offset, std::string_view text);
-    std::array<uint8_t, Size> bytes_;
+    // The sixteen 770-byte entries, back to back.
+    const uint8_t* UserFunctionTable() const { return bytes().data() + L::UserFunctions; }
 };
 
 } // namespace orv

@@ -1,81 +1,82 @@
 #include "remote/cameras/camera_type_record.h"
 
-#include "remote/protocol/wire_bytes.h"
-
+#include <algorithm>
 #include <cstring>
 
 namespace orv {
 
+namespace {
+
+// Offset of user-defined function n in the record, or 0 for a bad n.
+size_t EntryOffset(int n)
+{
+    using L = CameraTypeLayout;
+    if (n < 1 || n > L::UserFunctionCount)
+        return 0;
+    return L::UserFunctions + size_t(n - 1) * L::UserFunctionSize;
+}
+
+} // namespace
+
 CameraTypeRecord CameraTypeRecord::FromBytes(const uint8_t* data, size_t length)
 {
     CameraTypeRecord r;
-    std::memcpy(r.bytes_.data(), data, std::min(length, Size));
+    std::memcpy(r.bytes().data(), data, std::min(length, kSize));
     return r;
 }
 
 std::string CameraTypeRecord::Text(TextField field) const
 {
-    return ReadShortString(bytes_.data() + field, StringCapacity);
+    return StringField{field, 255}.read(bytes().data());
 }
 
 void CameraTypeRecord::SetText(TextField field, std::string_view text)
 {
-    WriteShortString(bytes_.data() + field, StringCapacity, text);
-}
-
-int16_t CameraTypeRecord::ChannelCount() const { return ReadInt16LE(bytes_.data() + ChannelCountOffset); }
-void CameraTypeRecord::SetChannelCount(int16_t n) { WriteInt16LE(bytes_.data() + ChannelCountOffset, n); }
-int32_t CameraTypeRecord::MotionProtocol() const { return ReadInt32LE(bytes_.data() + MotionProtocolOffset); }
-void CameraTypeRecord::SetMotionProtocol(int32_t p) { WriteInt32LE(bytes_.data() + MotionProtocolOffset, p); }
-
-const uint8_t* CameraTypeRecord::entry(int n) const
-{
-    if (n < 1 || n > UserFunctionCount)
-        return nullptr;
-    return bytes_.data() + UserFunctionsOffset + size_t(n - 1) * UserFunctionSize;
+    StringField{field, 255}.write(bytes().data(), text);
 }
 
 bool CameraTypeRecord::FunctionEnabled(int n) const
 {
-    const uint8_t* e = entry(n);
-    return e && e[FunctionEnabledOffset] != 0;
+    const size_t e = EntryOffset(n);
+    return e && bytes()[e + L::FunctionEnabled] != 0;
 }
 
 std::string CameraTypeRecord::FunctionName(int n) const
 {
-    const uint8_t* e = entry(n);
-    return e ? ReadShortString(e + FunctionNameOffset, StringCapacity) : std::string();
+    const size_t e = EntryOffset(n);
+    return e ? StringField{e + L::FunctionName, 255}.read(bytes().data()) : std::string();
 }
 
 std::string CameraTypeRecord::FunctionHint(int n) const
 {
-    const uint8_t* e = entry(n);
-    return e ? ReadShortString(e + FunctionHintOffset, StringCapacity) : std::string();
+    const size_t e = EntryOffset(n);
+    return e ? StringField{e + L::FunctionHint, 255}.read(bytes().data()) : std::string();
 }
 
 bool CameraTypeRecord::FunctionBrowse(int n) const
 {
-    const uint8_t* e = entry(n);
-    return e && e[FunctionBrowseOffset] != 0;
+    const size_t e = EntryOffset(n);
+    return e && bytes()[e + L::FunctionBrowse] != 0;
 }
 
 std::string CameraTypeRecord::FunctionUrl(int n) const
 {
-    const uint8_t* e = entry(n);
-    return e ? ReadShortString(e + FunctionUrlOffset, StringCapacity) : std::string();
+    const size_t e = EntryOffset(n);
+    return e ? StringField{e + L::FunctionUrl, 255}.read(bytes().data()) : std::string();
 }
 
 void CameraTypeRecord::SetFunction(int n, bool enabled, std::string_view name, std::string_view hint,
                                    bool browse, std::string_view url)
 {
-    if (!entry(n))
+    const size_t e = EntryOffset(n);
+    if (!e)
         return;
-    uint8_t* e = bytes_.data() + UserFunctionsOffset + size_t(n - 1) * UserFunctionSize;
-    e[FunctionEnabledOffset] = enabled ? 1 : 0;
-    WriteShortString(e + FunctionNameOffset, StringCapacity, name);
-    WriteShortString(e + FunctionHintOffset, StringCapacity, hint);
-    e[FunctionBrowseOffset] = browse ? 1 : 0;
-    WriteShortString(e + FunctionUrlOffset, StringCapacity, url);
+    uint8_t* rec = bytes().data();
+    rec[e + L::FunctionEnabled] = enabled ? 1 : 0;
+    StringField{e + L::FunctionName, 255}.write(rec, name);
+    StringField{e + L::FunctionHint, 255}.write(rec, hint);
+    rec[e + L::FunctionBrowse] = browse ? 1 : 0;
+    StringField{e + L::FunctionUrl, 255}.write(rec, url);
 }
 
 } // namespace orv

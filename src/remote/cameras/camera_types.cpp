@@ -45,7 +45,7 @@ void CameraTypeList::Load(const std::string& folder)
         std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);
         if (!in)
             continue;
-        std::vector<uint8_t> buffer(CameraTypeRecord::Size, 0);
+        std::vector<uint8_t> buffer(CameraTypeRecord::kSize, 0);
         in.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size()));
         const auto got = static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0));
         if (records_.size() >= MaxTypes)
