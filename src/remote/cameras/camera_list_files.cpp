@@ -22,12 +22,16 @@ std::vector<CameraRecord> ReadCameraDefinitions(const std::string& path)
 
 std::vector<std::string> ReadIgnoreList(const std::string& path)
 {
-    std::vector<std::string> lines;
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return lines;
+        return {};
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Lines end in CR LF, LF or CR; a last line without an end still counts.
+    return SplitTextLines(text);
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text)
+{
+    std::vector<std::string> lines;
     std::string line;
     for (size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];

@@ -19,6 +19,10 @@ std::vector<CameraRecord> ReadCameraDefinitions(const std::string& path);
 // file gives none.
 std::vector<std::string> ReadIgnoreList(const std::string& path);
 
+// The lines of a text: they end in CR LF, LF or CR; a last line without an
+// end still counts.
+std::vector<std::string> SplitTextLines(std::string_view text);
+
 // True when name equals one of the lines, compared without regard to case.
 bool IsIgnored(const std::vector<std::string>& ignoreList, std::string_view name);
 

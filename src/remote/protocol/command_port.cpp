@@ -1,0 +1,73 @@
+#include "remote/protocol/command_port.h"
+
+#include "net/tcp_port.h"
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "remote/protocol/remote_helper.h"
+#include "remote/protocol/request_codes.h"
+
+namespace orv {
+
+CommandPort::CommandPort(tremoteorvhelper& helper)
+    : helper_(helper), port_(std::make_unique<TnetTcpPort>()), alive_(std::make_shared<bool>(true))
+{
+}
+
+CommandPort::~CommandPort()
+{
+    *alive_ = false;
+    helper_.CancelRequestOn(*port_);
+}
+
+ReplyHeader CommandPort::SendRequestAndWait(int32_t code, const RequestArguments& args)
+{
+    if (busy_) {
+        ReplyHeader ignored;
+        ignored.SetStatus(StatusInProgress);
+        return ignored;
+    }
+    replyFlag_ = false;
+    std::shared_ptr<bool> alive = alive_;
+    helper_.SendRequest(code, args, [this, alive](const ReplyHeader& h, const std::vector<uint8_t>& p) {
+        if (*alive)
+            HandleReply(h, p);
+    }, *port_);
+    busy_ = true;
+
+    ReplyHeader reply;
+    {
+        WaitScope scope;
+        Application& app = Application::instance();
+        while (!replyFlag_) {
+            if (app.terminated()) {
+                helper_.AbortRequestOn(*port_);
+                break;
+            }
+            port_->DoEvents();
+            if (!replyFlag_)
+                Sleep(5);
+        }
+        reply = lastReply_;
+        if (!replyFlag_) // nothing came back even from the abort
+            reply.SetStatus(StatusAborted);
+    }
+    // Leaving the wait may run deferred steps; the owner stays until they
+    // have been posted, but check before touching it.
+    if (*alive)
+        busy_ = false;
+    return reply;
+}
+
+void CommandPort::Abort()
+{
+    helper_.AbortRequestOn(*port_);
+}
+
+void CommandPort::HandleReply(const ReplyHeader& header, const std::vector<uint8_t>& payload)
+{
+    replyFlag_ = true;
+    lastReply_ = header;
+    replyData_ = payload;
+}
+
+} // namespace orv

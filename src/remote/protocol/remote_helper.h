@@ -1,0 +1,62 @@
+// The connection helper of one camera manager: the host address and login
+// strings, the builder of request records, and the list of requests still
+// running.
+#pragma once
+
+#include "remote/protocol/remote_request.h"
+#include "remote/protocol/request_record.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class TnetTcpPort;
+
+class tremoteorvhelper {
+public:
+    tremoteorvhelper(std::string hostAddress, int32_t hostPort, std::string user, std::string password,
+                     std::string thirdLogin);
+    // Frees every request still running, without calling back.
+    ~tremoteorvhelper();
+    tremoteorvhelper(const tremoteorvhelper&) = delete;
+    tremoteorvhelper& operator=(const tremoteorvhelper&) = delete;
+
+    // Builds the request record and starts the exchange on the port; the
+    // reply comes later through the callback. Returns 801. Throws, with
+    // nothing registered, when the port still carries a request or refuses
+    // to connect.
+    int32_t SendRequest(int32_t code, const RequestArguments& args, ReplyCallback callback,
+                        TnetTcpPort& port);
+
+    // Takes a completed request off the pending list.
+    void RemoveRequest(tremoterequest* request);
+
+    // The running request on this port, or null.
+    tremoterequest* RequestOn(const TnetTcpPort& port) const;
+    // Ends the request on this port at once with 830 "Aborted" (its callback
+    // runs); nothing when none runs.
+    void AbortRequestOn(const TnetTcpPort& port);
+    // Frees the request on this port without calling back (its owner goes away).
+    void CancelRequestOn(const TnetTcpPort& port);
+
+    size_t PendingCount() const { return pending_.size(); }
+
+    const std::string& HostAddress() const { return host_; }
+    int32_t HostPort() const { return port_; }
+
+    // Time limits of the requests started from now on.
+    const RequestLimits& Limits() const { return limits_; }
+    void SetConnectTimeout(uint32_t ms) { limits_.connectTimeoutMs = ms; }
+    void SetInactivityLimit(uint32_t ms) { limits_.inactivityLimitMs = ms; }
+
+private:
+    std::string host_;
+    int32_t port_;
+    std::string user_, password_, thirdLogin_;
+    std::vector<tremoterequest*> pending_;
+    RequestLimits limits_;
+};
+
+} // namespace orv

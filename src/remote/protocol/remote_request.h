@@ -1,0 +1,92 @@
+// One exchange with the camera host on a borrowed TCP port.
+//
+// connect -> send the 152-byte request -> read the 240-byte header and the
+// payload it announces -> answer "OK" -> the host closes -> complete. The
+// close is what completes the request, whoever closes: the host, a time-out,
+// a failed send or the owner. Completion calls the owner's reply callback
+// once and then frees the request.
+#pragma once
+
+#include "platform/ttimer.h"
+#include "remote/protocol/reply_header.h"
+#include "remote/protocol/request_record.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class TnetTcpPort;
+class tremoteorvhelper;
+
+// Called once when a request completes, with its header (status at 152) and
+// the payload received. Both belong to the request and die when the callback
+// returns: a callback copies what it keeps.
+using ReplyCallback = std::function<void(const ReplyHeader& header, const std::vector<uint8_t>& payload)>;
+
+// The limits that keep every exchange finite.
+struct RequestLimits {
+    uint32_t connectTimeoutMs = 20000;   // connect phase
+    uint32_t inactivityLimitMs = 30000;  // once connected: no byte from the host for this long
+    static constexpr int32_t MaxPayload = 64 * 1024 * 1024;
+};
+
+class tremoterequest {
+public:
+    // Starts the exchange at once. When the port refuses to start, the
+    // exception propagates, the port is left as it was and nothing is
+    // registered anywhere.
+    tremoterequest(tremoteorvhelper& helper, const RequestRecord& record, ReplyCallback callback,
+                   TnetTcpPort& port, const RequestLimits& limits);
+    // Frees the request without calling back: used when the helper or the
+    // port's owner goes away with the request still running.
+    ~tremoterequest();
+    tremoterequest(const tremoterequest&) = delete;
+    tremoterequest& operator=(const tremoterequest&) = delete;
+
+    TnetTcpPort* Port() const { return port_; }
+    const RequestRecord& Record() const { return record_; }
+
+    // Gives the request up: it completes at once with 830 "Aborted".
+    void Abort();
+
+    // The port's events and the timer.
+    void HandleConnected(int statusCode, const std::string& description);
+    void HandleDataIn(const std::string& text, bool eol);
+    void HandleDisconnected(int statusCode, const std::string& description);
+    void HandleError(int errorCode, const std::string& description);
+    void HandleReadyToSend();
+    void HandleTimeout();
+
+private:
+    // Closes the connection; the close completes the request. When the port
+    // reports no close (it had no socket), completes here.
+    void CloseAndComplete();
+    // Calls back, unregisters and frees the request.
+    void Complete();
+    void ArmInactivityTimer();
+    void AcknowledgeIfComplete();
+
+    tremoteorvhelper* helper_;
+    RequestRecord record_;
+    ReplyCallback callback_;
+    TnetTcpPort* port_;
+    RequestLimits limits_;
+    TTimer timer_;
+    ReplyHeader header_;
+    size_t headerFill_ = 0;          // bytes of the header received so far
+    bool awaitingHeader_ = true;
+    std::vector<uint8_t> payload_;   // at most the announced length
+    uint64_t payloadReceived_ = 0;   // every payload byte, also beyond the announced length
+    size_t sendOffset_ = 0;          // bytes of the record taken by the port
+    bool started_ = false;           // the port's connection is ours to close
+    bool badReply_ = false;
+    bool aborted_ = false;
+    bool completing_ = false;
+    std::shared_ptr<bool> alive_;
+};
+
+} // namespace orv

@@ -1,0 +1,179 @@
+// Connecting a camera manager: login, the camera list in remcams.def, the
+// cameras built from it, ignore.cam, camera types and the offline banner.
+#include "camera_test_fixture.h"
+
+#include "fakes/fake_host_wire.h"
+
+#include <fstream>
+#include <iterator>
+
+using namespace orv;
+using orvfake::Fault;
+using orvfake::FakeCamera;
+using orvfake::NamedCamera;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class Connect : public orvtest::CameraHostTest {};
+
+} // namespace
+
+TEST_F(Connect, TheCameraListIsStoredAsSentAndEmptyRecordsGetNoCamera)
+{
+    std::vector<FakeCamera> slots = {NamedCamera("Gate"), FakeCamera{}, NamedCamera("Yard"), FakeCamera{},
+                                     FakeCamera{}, NamedCamera("Hall")};
+    slots[2].address = "10.1.2.3:81";
+    slots[2].typeName = "PanCam";
+    host.setCameras(slots);
+    Connect();
+
+    std::string expected;
+    for (const FakeCamera& c : slots)
+        expected += orvfake::BuildCameraRecord(c);
+    EXPECT_EQ(ReadAll(DataFolder() + "/remcams.def"), expected);
+
+    ASSERT_EQ(manager->GetCount(), 3);
+    EXPECT_EQ(manager->GetShownCount(), 3);
+    const char* names[] = {"Gate", "Yard", "Hall"};
+    for (int n = 1; n <= 3; ++n) {
+        tremotewebcam* camera = manager->GetCamera(n);
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->CameraNumber(), n);
+        EXPECT_EQ(camera->Record().Name(), names[n - 1]);
+        EXPECT_EQ(camera->ShownIndex(), n - 1);
+        EXPECT_FALSE(camera->Active());
+        EXPECT_EQ(camera->Echo1(), 0);
+    }
+    EXPECT_EQ(manager->GetCamera(0), nullptr);
+    EXPECT_EQ(manager->GetCamera(4), nullptr);
+    EXPECT_EQ(manager->GetCamera(2)->Record().TypeName(), "PanCam");
+    EXPECT_EQ(manager->GetCamera(2)->GetPictureUrl(), "http://10.1.2.3:81/image.jpg");
+    EXPECT_EQ(manager->GetCamera(2)->GetHomepageUrl(), "http://10.1.2.3:81/index.html");
+    EXPECT_EQ(manager->GetCamera(2)->GetConfigPageUrl(), "http://10.1.2.3:81/config.html");
+    // nothing polls before activation
+    EXPECT_EQ(host.countOf(700), 0);
+}
+
+TEST_F(Connect, IgnoredCamerasAreCreatedButNotShownOrPolled)
+{
+    host.setCameras({NamedCamera("Gate"), NamedCamera("Back Door"), NamedCamera("Yard"), NamedCamera("Garage")});
+    std::ofstream(home.file("ignore.cam"), std::ios::binary) << "back door\r\nGARAGE\r\n";
+    Connect();
+    ASSERT_EQ(manager->GetCount(), 4);
+    EXPECT_EQ(manager->GetShownCount(), 2);
+    EXPECT_EQ(manager->GetCamera(1)->ShownIndex(), 0);
+    EXPECT_EQ(manager->GetCamera(2)->ShownIndex(), -1);
+    EXPECT_EQ(manager->GetCamera(3)->ShownIndex(), 1);
+    EXPECT_EQ(manager->GetCamera(4)->ShownIndex(), -1);
+
+    // shown position -> camera number; -1 past the shown cameras
+    const std::vector<std::pair<int, int>> table = {{0, 1}, {1, 3}, {2, -1}, {3, -1}, {4, -1}, {-1, -1}};
+    for (auto [shown, number] : table)
+        EXPECT_EQ(manager->GetCameraNumber(shown), number) << shown;
+
+    manager->ActivateAll();
+    EXPECT_TRUE(manager->GetCamera(1)->Active());
+    EXPECT_FALSE(manager->GetCamera(2)->Active());
+    ASSERT_TRUE(orvtest::waitUntil([&] { return PollsOf(1).size() >= 3 && PollsOf(3).size() >= 3; }));
+    EXPECT_TRUE(PollsOf(2).empty());
+    EXPECT_TRUE(PollsOf(4).empty());
+    manager->DeactivateAll();
+}
+
+TEST_F(Connect, AFailedLoginIsReturnedAndAFailedListStillOverwritesTheFile)
+{
+    host.setCredentials("admin", "other");
+    manager = MakeManager();
+    EXPECT_EQ(manager->Login(), 802);
+    EXPECT_EQ(RemoteErrorText(802), "Authorization Failure - check username and/or password");
+
+    std::ofstream(DataFolder() + "/remcams.def", std::ios::binary) << "old list";
+    host.setCredentials("admin", "secret");
+    host.addFault(Fault{.code = 705, .status = 806});
+    EXPECT_EQ(manager->FetchCameraDefs(), 806);
+    // the host still sent its list with the failure; it replaces the old file
+    EXPECT_EQ(ReadAll(DataFolder() + "/remcams.def").size(), 2u * 19736);
+
+    host.addFault(Fault{.code = 705, .action = orvfake::FaultAction::CloseWithoutReply});
+    EXPECT_EQ(manager->FetchCameraDefs(), StatusNoReply);
+    EXPECT_EQ(ReadAll(DataFolder() + "/remcams.def"), "");
+    manager->LoadCameraList();
+    EXPECT_EQ(manager->GetCount(), 0);
+}
+
+TEST_F(Connect, NoListFileMeansNoCameras)
+{
+    manager = MakeManager();
+    manager->LoadCameraList();
+    EXPECT_EQ(manager->GetCount(), 0);
+    EXPECT_EQ(manager->GetShownCount(), 0);
+    EXPECT_EQ(manager->GetCameraNumber(0), -1);
+    EXPECT_TRUE(manager->GetThumbnail(1).isNull());
+    manager->ActivateAll();
+    manager->DeactivateAll();
+}
+
+TEST_F(Connect, AnUnreachableHostGivesCommError1)
+{
+    host.setListening(false);
+    manager = MakeManager();
+    EXPECT_EQ(manager->Login(), StatusNoReply);
+    EXPECT_EQ(RemoteErrorText(StatusNoReply), "Comm error #1 - failed to connect");
+}
+
+TEST_F(Connect, CameraTypesComeFromTheProgramFolder)
+{
+    CameraTypeRecord pan;
+    pan.SetText(CameraTypeRecord::TypeName, "PanCam");
+    pan.SetPresetCount(4);
+    std::ofstream(home.file("PANCAM.CDF"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(pan.bytes().data()), CameraTypeRecord::kSize);
+    manager = MakeManager();
+    ASSERT_EQ(manager->CameraTypes().Count(), 1u);
+    const int i = manager->FindCameraType("pancam");
+    ASSERT_EQ(i, 0);
+    EXPECT_EQ(manager->CameraTypes().At(0).PresetCount(), 4);
+    EXPECT_EQ(manager->FindCameraType("other"), -1);
+}
+
+TEST_F(Connect, TooManyCameraTypesFailTheManager)
+{
+    CameraTypeRecord t;
+    for (int i = 0; i <= 600; ++i) {
+        t.SetText(CameraTypeRecord::TypeName, "type " + std::to_string(i));
+        std::ofstream(home.file("t" + std::to_string(i) + ".cdf"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(t.bytes().data()), CameraTypeRecord::kSize);
+    }
+    try {
+        MakeManager();
+        FAIL() << "created with 601 camera types";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Too many camera defs");
+    }
+}
+
+TEST_F(Connect, TheDataFolderIsMadeAndTheBannerDrawn)
+{
+    manager = MakeManager();
+    EXPECT_TRUE(QDir(QString::fromStdString(DataFolder())).exists());
+    const QImage& banner = manager->CameraOfflineBanner();
+    EXPECT_EQ(banner.size(), QSize(300, 32));
+    EXPECT_EQ(banner.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(banner.pixel(78, 28), qRgb(255, 0, 0)); // left of the text
+    // the text leaves dark pixels right of x = 80
+    int dark = 0;
+    for (int y = 5; y < 32; ++y)
+        for (int x = 80; x < 300; ++x)
+            if (qRed(banner.pixel(x, y)) < 128)
+                ++dark;
+    EXPECT_GT(dark, 50);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 80; ++x)
+            ASSERT_EQ(banner.pixel(x, y), qRgb(255, 0, 0));
+}

@@ -1,0 +1,232 @@
+// Picture polling: each active camera asks again one refresh interval after
+// its reply, one request at a time; pictures are decoded and kept; bad
+// replies change nothing and polling goes on.
+#include "camera_test_fixture.h"
+
+#include "fakes/fake_pictures.h"
+
+#include <QElapsedTimer>
+
+using namespace orv;
+using orvfake::Fault;
+using orvfake::FaultAction;
+using orvfake::NamedCamera;
+
+namespace {
+
+class Polling : public orvtest::CameraHostTest {};
+
+} // namespace
+
+TEST_F(Polling, EveryCameraPollsOneRequestAtATimeAndEchoesItsLastReply)
+{
+    host.setCameras({NamedCamera("A"), NamedCamera("B"), NamedCamera("C"), NamedCamera("D")});
+    config.SetRefreshInterval(100);
+    Connect();
+    // each change: the thumbnail then holds the frame the header names
+    int wrongPictures = 0;
+    onChange = [&](const ReplyHeader& h) {
+        const QImage picture = manager->GetThumbnail(h.CameraNumber());
+        if (h.NoNewPicture() == 0
+            && (picture.isNull() || !Near(picture.pixel(16, 12), orvfake::SolidColourFor(h.CameraNumber(), h.Echo1()))))
+            ++wrongPictures;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    manager->ActivateAll();
+    ASSERT_TRUE(orvtest::waitUntil([&] {
+        for (int n = 1; n <= 4; ++n)
+            if (ChangesOf(n) < 5)
+                return false;
+        return true;
+    }, 20000));
+    manager->DeactivateAll();
+    const qint64 elapsed = clock.elapsed();
+    ASSERT_TRUE(orvtest::waitUntil([&] {
+        for (int n = 1; n <= 4; ++n)
+            if (manager->GetCamera(n)->PollInFlight())
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(wrongPictures, 0);
+
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        const auto polls = PollsOf(n);
+        ASSERT_GE(polls.size(), 5u);
+        // Request k carries the echo values of reply k-1. Two requests in
+        // flight at once would carry the same values.
+        for (size_t k = 0; k < polls.size(); ++k) {
+            EXPECT_EQ(polls[k].a, int32_t(k));
+            EXPECT_EQ(polls[k].b, k == 0 ? 0 : host.sessionValue());
+        }
+        // one refresh interval between a reply and the next request: never
+        // more polls than the elapsed time allows
+        EXPECT_LE(qint64(polls.size()), elapsed / 100 + 2);
+        tremotewebcam* camera = manager->GetCamera(n);
+        EXPECT_TRUE(camera->NewPicture());
+        EXPECT_EQ(camera->Running(), 1);
+        EXPECT_EQ(camera->MonitorMode(), 255);
+        EXPECT_EQ(camera->Control(), 1);
+        EXPECT_EQ(camera->Echo2(), host.sessionValue());
+        std::vector<uint8_t> jpeg;
+        EXPECT_TRUE(camera->LoadPicture(jpeg));
+        EXPECT_FALSE(jpeg.empty());
+        EXPECT_EQ(jpeg, camera->Picture());
+    }
+    // every change came with its picture as the payload
+    EXPECT_EQ(changes.back().PayloadLength(), int32_t(lastPayload.size()));
+}
+
+TEST_F(Polling, NoNewPictureKeepsThePictureButStillReports)
+{
+    host.setFrameAdvance(orvfake::FrameAdvance::Manual);
+    Connect();
+    manager->ActivateAll();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return ChangesOf(1) >= 4; }));
+    tremotewebcam* camera = manager->GetCamera(1);
+    const std::vector<uint8_t> first = camera->Picture();
+    const QImage firstPicture = manager->GetThumbnail(1);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(changes[0].NoNewPicture(), 0);
+    int offline = 0;
+    for (const auto& h : changes)
+        if (h.CameraNumber() == 1 && h.NoNewPicture())
+            ++offline;
+    EXPECT_GE(offline, 3);
+    EXPECT_TRUE(camera->NewPicture());
+    EXPECT_EQ(camera->NoNewPicture(), 1);
+    EXPECT_EQ(camera->Picture(), first);
+    EXPECT_EQ(manager->GetThumbnail(1), firstPicture);
+
+    // the next frame arrives as a new picture
+    host.advanceFrame(1);
+    const size_t seen = changes.size();
+    ASSERT_TRUE(orvtest::waitUntil([&] {
+        for (size_t i = seen; i < changes.size(); ++i)
+            if (changes[i].CameraNumber() == 1 && changes[i].NoNewPicture() == 0)
+                return true;
+        return false;
+    }));
+    EXPECT_NE(camera->Picture(), first);
+    EXPECT_TRUE(Near(manager->GetThumbnail(1).pixel(5, 5), orvfake::SolidColourFor(1, 2)));
+    manager->DeactivateAll();
+}
+
+TEST_F(Polling, DeactivatingWhileAPollIsOutDropsItsReplyAndStopsPolling)
+{
+    Connect();
+    host.addFault(Fault{.code = 700, .camera = 1, .delayMs = 300});
+    manager->GetCamera(1)->SetActive(true);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return host.countOf(700) == 1; }));
+    manager->GetCamera(1)->SetActive(false);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return !manager->GetCamera(1)->PollInFlight(); }));
+    orvtest::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(host.countOf(700), 1);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_FALSE(manager->GetCamera(1)->NewPicture());
+    EXPECT_TRUE(manager->GetThumbnail(1).isNull());
+}
+
+TEST_F(Polling, SwitchingOffAndOnWhileAPollIsOutKeepsOneRequest)
+{
+    Connect();
+    host.addFault(Fault{.code = 700, .camera = 1, .delayMs = 300});
+    tremotewebcam* camera = manager->GetCamera(1);
+    camera->SetActive(true);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return host.countOf(700) == 1; }));
+    camera->SetActive(false);
+    camera->SetActive(true); // the reply still out re-arms the timer
+    EXPECT_EQ(host.countOf(700), 1);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return ChangesOf(1) >= 3; }));
+    const auto polls = PollsOf(1);
+    for (size_t k = 0; k < polls.size(); ++k)
+        EXPECT_EQ(polls[k].a, int32_t(k));
+    camera->SetActive(false);
+}
+
+TEST_F(Polling, BadRepliesChangeNothingAndPollingGoesOn)
+{
+    struct Case {
+        const char* what;
+        Fault fault;
+        bool reported; // the change callback still runs
+    };
+    const std::vector<Case> cases = {
+        {"camera number outside the list", Fault{.code = 700, .cameraField = 99}, false},
+        {"camera number 0", Fault{.code = 700, .cameraField = 0}, false},
+        {"garbage JPEG", Fault{.code = 700, .action = FaultAction::CorruptJpeg}, true},
+        {"truncated JPEG", Fault{.code = 700, .action = FaultAction::TruncatedJpeg}, true},
+        {"host status 818", Fault{.code = 700, .status = 818}, false},
+        {"accepts and closes", Fault{.code = 700, .action = FaultAction::CloseWithoutReply}, false},
+        {"closes mid-payload", Fault{.code = 700, .action = FaultAction::CloseDuringPayload}, false},
+        {"huge length", Fault{.code = 700, .announcedLength = 0x7FFFFFF0}, false},
+        {"negative length", Fault{.code = 700, .announcedLength = -5}, false},
+    };
+    host.setCameras({NamedCamera("A")});
+    host.setFrameAdvance(orvfake::FrameAdvance::Manual);
+    Connect();
+    tremotewebcam* camera = manager->GetCamera(1);
+    camera->SetActive(true);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return ChangesOf(1) >= 1; }));
+    const QImage good = manager->GetThumbnail(1);
+    ASSERT_FALSE(good.isNull());
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // the next poll gets a new frame, spoilt by the fault
+        camera->SetActive(false);
+        ASSERT_TRUE(orvtest::waitUntil([&] { return !camera->PollInFlight(); }));
+        host.advanceFrame(1);
+        Fault always = c.fault;
+        always.times = orvfake::kAlways;
+        host.addFault(always);
+        const size_t changesBefore = changes.size();
+        const size_t pollsBefore = PollsOf(1).size();
+        camera->SetActive(true);
+        ASSERT_TRUE(orvtest::waitUntil([&] { return PollsOf(1).size() >= pollsBefore + 2; }, 10000));
+        EXPECT_EQ(manager->GetThumbnail(1), good);
+        if (c.reported) {
+            ASSERT_GT(changes.size(), changesBefore);
+            EXPECT_EQ(changes[changesBefore].NoNewPicture(), 0);
+        } else {
+            EXPECT_EQ(changes.size(), changesBefore);
+        }
+        host.clearFaults();
+        EXPECT_EQ(changes.size(), size_t(std::count_if(changes.begin(), changes.end(), [](const ReplyHeader& h) {
+                                      return h.CameraNumber() == 1;
+                                  })));
+    }
+    camera->SetActive(false);
+}
+
+TEST_F(Polling, AHostThatStopsAnsweringDoesNotStopPolling)
+{
+    host.setCameras({NamedCamera("A")});
+    Connect();
+    manager->Helper().SetInactivityLimit(300);
+    host.addFault(Fault{.code = 700, .times = 2, .action = FaultAction::NoReplyKeepOpen});
+    manager->ActivateAll();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return ChangesOf(1) >= 2; }, 10000));
+    EXPECT_GE(PollsOf(1).size(), 4u);
+
+    // refused connections: silent, and polling resumes when the host is back
+    host.setListening(false);
+    const size_t seen = changes.size();
+    orvtest::waitUntil([] { return false; }, 300);
+    host.setListening(true);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return changes.size() >= seen + 2; }, 10000));
+    manager->DeactivateAll();
+}
+
+TEST_F(Polling, DeactivatingFromTheChangeCallbackStopsPolling)
+{
+    host.setCameras({NamedCamera("A")});
+    Connect();
+    onChange = [&](const ReplyHeader&) { manager->DeactivateAll(); };
+    manager->ActivateAll();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return ChangesOf(1) == 1; }));
+    orvtest::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(ChangesOf(1), 1);
+    EXPECT_EQ(PollsOf(1).size(), 1u);
+}
