@@ -20,21 +20,21 @@ std::string ReadAll(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class Connect : public orvtest::CameraHostTest {};
+class Connecting : public orvtest::CameraHostTest {};
 
 } // namespace
 
-TEST_F(Connect, TheCameraListIsStoredAsSentAndEmptyRecordsGetNoCamera)
+TEST_F(Connecting, TheCameraListIsStoredAsSentAndEmptyRecordsGetNoCamera)
 {
-    std::vector<FakeCamera> slots = {NamedCamera("Gate"), FakeCamera{}, NamedCamera("Yard"), FakeCamera{},
+    std::vector<FakeCamera> cameraSlots = {NamedCamera("Gate"), FakeCamera{}, NamedCamera("Yard"), FakeCamera{},
                                      FakeCamera{}, NamedCamera("Hall")};
-    slots[2].address = "10.1.2.3:81";
-    slots[2].typeName = "PanCam";
-    host.setCameras(slots);
+    cameraSlots[2].address = "10.1.2.3:81";
+    cameraSlots[2].typeName = "PanCam";
+    host.setCameras(cameraSlots);
     Connect();
 
     std::string expected;
-    for (const FakeCamera& c : slots)
+    for (const FakeCamera& c : cameraSlots)
         expected += orvfake::BuildCameraRecord(c);
     EXPECT_EQ(ReadAll(DataFolder() + "/remcams.def"), expected);
 
@@ -60,7 +60,7 @@ TEST_F(Connect, TheCameraListIsStoredAsSentAndEmptyRecordsGetNoCamera)
     EXPECT_EQ(host.countOf(700), 0);
 }
 
-TEST_F(Connect, IgnoredCamerasAreCreatedButNotShownOrPolled)
+TEST_F(Connecting, IgnoredCamerasAreCreatedButNotShownOrPolled)
 {
     host.setCameras({NamedCamera("Gate"), NamedCamera("Back Door"), NamedCamera("Yard"), NamedCamera("Garage")});
     std::ofstream(home.file("ignore.cam"), std::ios::binary) << "back door\r\nGARAGE\r\n";
@@ -86,7 +86,7 @@ TEST_F(Connect, IgnoredCamerasAreCreatedButNotShownOrPolled)
     manager->DeactivateAll();
 }
 
-TEST_F(Connect, AFailedLoginIsReturnedAndAFailedListStillOverwritesTheFile)
+TEST_F(Connecting, AFailedLoginIsReturnedAndAFailedListStillOverwritesTheFile)
 {
     host.setCredentials("admin", "other");
     manager = MakeManager();
@@ -107,7 +107,7 @@ TEST_F(Connect, AFailedLoginIsReturnedAndAFailedListStillOverwritesTheFile)
     EXPECT_EQ(manager->GetCount(), 0);
 }
 
-TEST_F(Connect, NoListFileMeansNoCameras)
+TEST_F(Connecting, NoListFileMeansNoCameras)
 {
     manager = MakeManager();
     manager->LoadCameraList();
@@ -119,7 +119,7 @@ TEST_F(Connect, NoListFileMeansNoCameras)
     manager->DeactivateAll();
 }
 
-TEST_F(Connect, AnUnreachableHostGivesCommError1)
+TEST_F(Connecting, AnUnreachableHostGivesCommError1)
 {
     host.setListening(false);
     manager = MakeManager();
@@ -127,7 +127,7 @@ TEST_F(Connect, AnUnreachableHostGivesCommError1)
     EXPECT_EQ(RemoteErrorText(StatusNoReply), "Comm error #1 - failed to connect");
 }
 
-TEST_F(Connect, CameraTypesComeFromTheProgramFolder)
+TEST_F(Connecting, CameraTypesComeFromTheProgramFolder)
 {
     CameraTypeRecord pan;
     pan.SetText(CameraTypeRecord::TypeName, "PanCam");
@@ -142,7 +142,7 @@ TEST_F(Connect, CameraTypesComeFromTheProgramFolder)
     EXPECT_EQ(manager->FindCameraType("other"), -1);
 }
 
-TEST_F(Connect, TooManyCameraTypesFailTheManager)
+TEST_F(Connecting, TooManyCameraTypesFailTheManager)
 {
     CameraTypeRecord t;
     for (int i = 0; i <= 600; ++i) {
@@ -158,7 +158,7 @@ TEST_F(Connect, TooManyCameraTypesFailTheManager)
     }
 }
 
-TEST_F(Connect, TheDataFolderIsMadeAndTheBannerDrawn)
+TEST_F(Connecting, TheDataFolderIsMadeAndTheBannerDrawn)
 {
     manager = MakeManager();
     EXPECT_TRUE(QDir(QString::fromStdString(DataFolder())).exists());

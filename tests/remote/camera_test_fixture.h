@@ -2,6 +2,10 @@
 // change callback recorded.
 #pragma once
 
+// Faults are written with designated initializers; the fields left out keep
+// their defaults on purpose.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 #include "fakes/fake_camera_host.h"
 #include "remote/cameras/webcam_manager.h"
 #include "remote/protocol/remote_error_text.h"

@@ -14,6 +14,10 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+// Faults are written with designated initializers; the fields left out keep
+// their defaults on purpose.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 using namespace orv;
 using orvfake::Fault;
 using orvfake::FaultAction;
