@@ -191,12 +191,16 @@ TEST(TcpPort, CloseBeforeTheConnectCompletesReportsDisconnectedAtOnce)
 TEST(TcpPort, PeerResetGivesDisconnected10054)
 {
     ScriptedPeer peer([](PeerConnection& c) {
-        usleep(100 * 1000);
+        c.readExactly(1); // the client is up
         c.reset();
     });
     TnetTcpPort port;
     PortRecorder rec;
     rec.attach(port);
+    port.OnReadyToSend = [&](TnetTcpPort* p) {
+        rec.events.push_back("ReadyToSend");
+        p->SetDataToSend("k");
+    };
     aimAt(port, peer.port());
     port.SetConnected(true);
     ASSERT_TRUE(waitUntil([&] { return rec.disconnected > 0; }));
