@@ -227,3 +227,16 @@ TEST_F(NetSocketTest, ReceiveErrorsOtherThanWouldBlockAreReported)
     ASSERT_GE(s.events.size(), 4u);
     EXPECT_EQ(s.events[s.events.size() - 2], "Error 10054 Winsock error in recv()");
 }
+
+TEST_F(NetSocketTest, LocalHostIsTheResolvedLocalAddressElseTheHostName)
+{
+    RecordingSocket s(state);
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    EXPECT_EQ(s.GetLocalHost(), name);
+    EXPECT_EQ(s.ResolveLocalAddress("localhost"), 0);
+    EXPECT_EQ(s.GetLocalHost(), "127.0.0.1");
+    EXPECT_EQ(s.ResolveLocalAddress(""), 0);
+    EXPECT_EQ(s.LocalAddress(), 0u);
+    EXPECT_EQ(s.GetLocalHost(), name);
+}
