@@ -127,6 +127,21 @@ TEST_F(Connecting, AnUnreachableHostGivesCommError1)
     EXPECT_EQ(RemoteErrorText(StatusNoReply), "Comm error #1 - failed to connect");
 }
 
+TEST_F(Connecting, ARequestThatCannotStartRaisesFromTheCommand)
+{
+    config.SetHostAddress("");
+    manager = MakeManager();
+    try {
+        manager->Login();
+        FAIL() << "a login without a host address went out";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "102: The RemoteHost address is invalid (0.0.0.0).");
+    }
+    // the command port is free again
+    EXPECT_FALSE(manager->InUse());
+    EXPECT_ANY_THROW(manager->Login());
+}
+
 TEST_F(Connecting, CameraTypesComeFromTheProgramFolder)
 {
     CameraTypeRecord pan;
