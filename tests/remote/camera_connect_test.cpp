@@ -3,6 +3,7 @@
 #include "camera_test_fixture.h"
 
 #include "fakes/fake_host_wire.h"
+#include "remote/paths/ensure_directory.h"
 
 #include <fstream>
 #include <iterator>
@@ -171,6 +172,22 @@ TEST_F(Connecting, TooManyCameraTypesFailTheManager)
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Too many camera defs");
     }
+}
+
+TEST_F(Connecting, ADataFolderThatCannotBeMadeIsReportedAndTheManagerStillWorks)
+{
+    std::vector<std::string> reports;
+    FolderErrorReporter old = SetFolderErrorReporter([&](const std::string& text) { reports.push_back(text); });
+    const std::string folder = home.file("missing/parent/data");
+    manager = tremotewebcammanager::Create(folder, config, Extra1Record{}, {});
+    SetFolderErrorReporter(old);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "Error creating directory : " + folder);
+    EXPECT_EQ(manager->Login(), StatusSuccess);
+    // the list has nowhere to go: no cameras, nothing breaks
+    EXPECT_EQ(manager->FetchCameraDefs(), StatusSuccess);
+    manager->LoadCameraList();
+    EXPECT_EQ(manager->GetCount(), 0);
 }
 
 TEST_F(Connecting, TheDataFolderIsMadeAndTheBannerDrawn)
