@@ -180,9 +180,10 @@ int netSocket::SetEOL(std::string_view eol)
 int netSocket::SetAcceptData(bool on)
 {
     ClearError();
+    const bool wasOn = acceptData_;
     acceptData_ = on;
     // Data held back is delivered without waiting for new data.
-    if (on && connected_)
+    if (on && !wasOn && connected_)
         MessageTarget::post(Window(), kSocketMessage, static_cast<WPARAM>(socket_),
                             ws::WSAMakeSelectReply(socket_, ws::FD_READ, 0));
     return 0;
@@ -353,13 +354,7 @@ intptr_t netSocket::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l)
         }
         if (acceptData_ && !inReceive_ && socket_ != ws::INVALID_SOCKET) {
             inReceive_ = true;
-            try {
-                Receive(0);
-            } catch (...) {
-                if (*alive)
-                    inReceive_ = false; // a hook that throws must not block later reads
-                throw;
-            }
+            Receive(0);
             if (!*alive)
                 return 0;
             inReceive_ = false;

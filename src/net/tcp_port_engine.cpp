@@ -1,7 +1,5 @@
 #include "net/tcp_port_engine.h"
 
-#include "platform/guard.h"
-
 #include <new>
 
 namespace orv {
@@ -42,14 +40,7 @@ int netTcpPortEngine::fire(int eventId, std::vector<EventArg> args)
 {
     if (!callback_)
         return 0;
-    // An exception from a handler goes to the application's handler here,
-    // so that it never unwinds the connection in the middle of its work.
-    // The callback may free this engine: work on copies.
-    const EngineCallback callback = callback_;
-    void* owner = owner_;
-    int result = 0;
-    RunGuarded([&] { result = callback(owner, eventId, args); });
-    return result;
+    return callback_(owner_, eventId, args);
 }
 
 netTcpPortEngine::PortConnection::PortConnection(netTcpPortEngine& engine) : netSocket(Winsock()), engine_(engine) {}

@@ -6,7 +6,6 @@
 // connect-send-receive-close of the same bytes.
 #include "fakes/fake_camera_host.h"
 #include "fakes/fake_pictures.h"
-#include "platform/jpeg/jpeg_codec.h"
 #include "remote/cameras/webcam_manager.h"
 #include "remote/protocol/request_codes.h"
 
@@ -236,22 +235,7 @@ double BareCpuPerFrameMs(const std::vector<std::vector<uint8_t>>& samples)
         ExchangeBare(server.port(), reply.size(), buffer);
         DecodeBare(samples[size_t(i) % samples.size()], pixels);
     }
-    const double total = (ThreadCpuMs() - cpu0) / rounds;
-    // ORV_BENCH_DETAIL=1: the parts of the bare work, on standard error.
-    if (std::getenv("ORV_BENCH_DETAIL")) {
-        const double d0 = ThreadCpuMs();
-        for (int i = 0; i < rounds; ++i)
-            DecodeBare(samples[size_t(i) % samples.size()], pixels);
-        const double bareDecode = (ThreadCpuMs() - d0) / rounds;
-        const double c0 = ThreadCpuMs();
-        for (int i = 0; i < rounds; ++i) {
-            const auto& j = samples[size_t(i) % samples.size()];
-            orv::DecodeJpeg(std::string_view(reinterpret_cast<const char*>(j.data()), j.size()));
-        }
-        std::fprintf(stderr, "bare decode %.3f ms, codec decode %.3f ms, bare exchange %.3f ms\n", bareDecode,
-                     (ThreadCpuMs() - c0) / rounds, total - bareDecode);
-    }
-    return total;
+    return (ThreadCpuMs() - cpu0) / rounds;
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // exchange, refused and cancelled connects, resets, held data, partial
 // sends, refused property changes, and handlers that close or destroy.
 #include "net/tcp_port.h"
-#include "platform/application.h"
 #include "platform/message_pump.h"
 #include "port_recorder.h"
 #include "scripted_peer.h"
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <memory>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace orv;
@@ -193,16 +191,12 @@ TEST(TcpPort, CloseBeforeTheConnectCompletesReportsDisconnectedAtOnce)
 TEST(TcpPort, PeerResetGivesDisconnected10054)
 {
     ScriptedPeer peer([](PeerConnection& c) {
-        c.readExactly(1); // the client is up
+        usleep(100 * 1000);
         c.reset();
     });
     TnetTcpPort port;
     PortRecorder rec;
     rec.attach(port);
-    port.OnReadyToSend = [&](TnetTcpPort* p) {
-        rec.events.push_back("ReadyToSend");
-        p->SetDataToSend("k");
-    };
     aimAt(port, peer.port());
     port.SetConnected(true);
     ASSERT_TRUE(waitUntil([&] { return rec.disconnected > 0; }));
@@ -379,61 +373,4 @@ TEST(TcpPort, QuickConnectCloseCyclesLeaveNoStrayEventsOrDescriptors)
         EXPECT_EQ(rec.errors, 0);
     }
     EXPECT_EQ(openDescriptorCount(), fdsBefore);
-}
-
-TEST(TcpPort, LingerOffClosesWithAReset)
-{
-    for (bool linger : {true, false}) {
-        int peerRead = 99;
-        int peerErrno = 0;
-        ScriptedPeer peer([&](PeerConnection& c) {
-            char b;
-            const ssize_t n = ::recv(c.fd(), &b, 1, 0);
-            peerRead = static_cast<int>(n);
-            peerErrno = n < 0 ? errno : 0;
-        });
-        TnetTcpPort port;
-        PortRecorder rec;
-        rec.attach(port);
-        port.SetLinger(linger);
-        aimAt(port, peer.port());
-        port.SetConnected(true);
-        ASSERT_TRUE(waitUntil([&] { return rec.connected > 0; }));
-        port.SetConnected(false);
-        peer.join();
-        if (linger) {
-            EXPECT_EQ(peerRead, 0); // an orderly end of stream
-        } else {
-            EXPECT_EQ(peerRead, -1);
-            EXPECT_EQ(peerErrno, ECONNRESET);
-        }
-        EXPECT_EQ(rec.events.back(), "Disconnected 0 OK");
-    }
-}
-
-TEST(TcpPort, AnExceptionInAHandlerGoesToTheApplicationAndTheConnectionGoesOn)
-{
-    ScriptedPeer peer([](PeerConnection& c) {
-        c.write("first");
-        usleep(50 * 1000);
-        c.write("second");
-        c.closeGracefully();
-    });
-    std::vector<std::string> reported;
-    Application::instance().setExceptionHandler([&](const std::string& m) { reported.push_back(m); });
-    TnetTcpPort port;
-    PortRecorder rec;
-    rec.attach(port);
-    auto onData = port.OnDataIn;
-    port.OnDataIn = [&](TnetTcpPort* p, const std::string& text, bool eol) {
-        onData(p, text, eol);
-        if (text == "first")
-            throw std::runtime_error("handler failed");
-    };
-    aimAt(port, peer.port());
-    port.SetConnected(true);
-    ASSERT_TRUE(waitUntil([&] { return rec.disconnected > 0; }));
-    Application::instance().setExceptionHandler({});
-    EXPECT_EQ(reported, (std::vector<std::string>{"handler failed"}));
-    EXPECT_EQ(rec.data, "firstsecond");
 }

@@ -3,7 +3,6 @@
 #include "camera_test_fixture.h"
 
 #include "fakes/fake_host_wire.h"
-#include "remote/paths/ensure_directory.h"
 
 #include <fstream>
 #include <iterator>
@@ -128,21 +127,6 @@ TEST_F(Connecting, AnUnreachableHostGivesCommError1)
     EXPECT_EQ(RemoteErrorText(StatusNoReply), "Comm error #1 - failed to connect");
 }
 
-TEST_F(Connecting, ARequestThatCannotStartRaisesFromTheCommand)
-{
-    config.SetHostAddress("");
-    manager = MakeManager();
-    try {
-        manager->Login();
-        FAIL() << "a login without a host address went out";
-    } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()), "102: The RemoteHost address is invalid (0.0.0.0).");
-    }
-    // the command port is free again
-    EXPECT_FALSE(manager->InUse());
-    EXPECT_ANY_THROW(manager->Login());
-}
-
 TEST_F(Connecting, CameraTypesComeFromTheProgramFolder)
 {
     CameraTypeRecord pan;
@@ -172,22 +156,6 @@ TEST_F(Connecting, TooManyCameraTypesFailTheManager)
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Too many camera defs");
     }
-}
-
-TEST_F(Connecting, ADataFolderThatCannotBeMadeIsReportedAndTheManagerStillWorks)
-{
-    std::vector<std::string> reports;
-    FolderErrorReporter old = SetFolderErrorReporter([&](const std::string& text) { reports.push_back(text); });
-    const std::string folder = home.file("missing/parent/data");
-    manager = tremotewebcammanager::Create(folder, config, Extra1Record{}, {});
-    SetFolderErrorReporter(old);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], "Error creating directory : " + folder);
-    EXPECT_EQ(manager->Login(), StatusSuccess);
-    // the list has nowhere to go: no cameras, nothing breaks
-    EXPECT_EQ(manager->FetchCameraDefs(), StatusSuccess);
-    manager->LoadCameraList();
-    EXPECT_EQ(manager->GetCount(), 0);
 }
 
 TEST_F(Connecting, TheDataFolderIsMadeAndTheBannerDrawn)

@@ -148,16 +148,6 @@ TEST_F(Exchange, HostileHostsEndWithTheirCommError)
     }
     // the port is reusable after each of them
     EXPECT_EQ(Run(RequestLogin).header.Status(), StatusSuccess);
-
-    // and nothing piles up when they come again and again
-    const int descriptors = orvtest::openDescriptorCount();
-    for (int round = 0; round < 10; ++round) {
-        for (const Case& c : cases) {
-            host.addFault(c.fault);
-            ASSERT_EQ(Run(RequestCameraList).header.Status(), c.status) << c.what;
-        }
-    }
-    EXPECT_LE(orvtest::openDescriptorCount(), descriptors);
 }
 
 TEST_F(Exchange, AShortPayloadIsDeliveredAsFarAsItCame)

@@ -12,6 +12,7 @@
 
 #include "platform/gui/align_layout.h"
 #include "platform/gui/events.h"
+#include "platform/gui/services.h"
 
 #include <QWidget>
 #include <string>

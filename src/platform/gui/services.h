@@ -34,19 +34,19 @@ struct MessageRequest {
 
 struct GuiServices {
     // Shows a message box and returns the modal result of the button pressed.
-    std::function<int(const MessageRequest&)> messageBox;
+    std::function<int(const MessageRequest&)> messageBox{};
     // Runs a form modally and returns its modal result.
-    std::function<int(TForm&)> runModal;
+    std::function<int(TForm&)> runModal{};
     // Opens a file or a web address with the desktop's default program.
-    std::function<bool(const std::string& target)> shellOpen;
+    std::function<bool(const std::string& target)> shellOpen{};
     // Starts a program with arguments, detached.
-    std::function<bool(const std::string& program, const std::vector<std::string>& args)> startProcess;
+    std::function<bool(const std::string& program, const std::vector<std::string>& args)> startProcess{};
     // The local time as a day count from 30 December 1899 (fraction = time of day).
-    std::function<double()> now;
+    std::function<double()> now{};
     // Bits per pixel of the screen.
-    std::function<int()> colorDepth;
+    std::function<int()> colorDepth{};
     // The pause while the splash window shows.
-    std::function<void(uint32_t ms)> splashPause;
+    std::function<void(uint32_t ms)> splashPause{};
 };
 
 // The services in force (the defaults show real dialogs and call the system).

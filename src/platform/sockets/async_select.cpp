@@ -49,7 +49,7 @@ struct SocketState {
     bool writeArmed = false; // FD_WRITE may be posted
     bool acceptArmed = true; // FD_ACCEPT may be posted
     bool closeSeen = false;  // FD_CLOSE has been detected (posted once)
-    int connectionError = 0; // a reset or other hard error, kept for FD_CLOSE and recv
+    int pendingError = 0;    // error taken from the socket for the next recv
     std::unique_ptr<Watch> watch;
 };
 
@@ -134,13 +134,16 @@ void closeDetected(SocketState& st, SOCKET s, short revents)
     if (st.closeSeen)
         return;
     st.closeSeen = true;
+    uint16_t error = 0;
     if (revents & POLLERR) {
         int e = 0;
         socklen_t len = sizeof e;
-        if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &e, &len) == 0 && e != 0 && st.connectionError == 0)
-            st.connectionError = WinsockErrorFromErrno(e);
+        if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &e, &len) == 0 && e != 0) {
+            st.pendingError = WinsockErrorFromErrno(e);
+            error = static_cast<uint16_t>(st.pendingError);
+        }
     }
-    post(st, s, FD_CLOSE, static_cast<uint16_t>(st.connectionError));
+    post(st, s, FD_CLOSE, error);
 }
 
 short pollNow(SOCKET s)
@@ -316,16 +319,14 @@ void recvCalled(SOCKET s)
     }
 }
 
-void connectionFailed(SOCKET s, int wsaError)
-{
-    if (auto st = find(s); st && st->connectionError == 0 && st->phase == Phase::Connected)
-        st->connectionError = wsaError;
-}
-
-int connectionError(SOCKET s)
+int takePendingError(SOCKET s)
 {
     auto st = find(s);
-    return st ? st->connectionError : 0;
+    if (!st)
+        return 0;
+    const int e = st->pendingError;
+    st->pendingError = 0;
+    return e;
 }
 
 void sendBlocked(SOCKET s)

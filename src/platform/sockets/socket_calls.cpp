@@ -150,11 +150,10 @@ int recv(SOCKET s, void* buf, int len, int flags)
     detail::recvCalled(s);
     if (n > 0)
         return static_cast<int>(n);
-    if (n < 0 && err != EAGAIN && err != EWOULDBLOCK)
-        detail::connectionFailed(s, WinsockErrorFromErrno(err));
-    // After a reset, recv keeps reporting it once the data before it is read.
-    if (const int reset = detail::connectionError(s))
-        return fail(reset);
+    // A reset seen when the close was detected is reported once the data
+    // that came before it has been read.
+    if (const int pending = detail::takePendingError(s))
+        return fail(pending);
     if (n < 0)
         return fail(WinsockErrorFromErrno(err));
     return 0;

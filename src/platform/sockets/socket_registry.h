@@ -19,12 +19,10 @@ bool isSelected(SOCKET s);
 void connectStarted(SOCKET s);
 void connectFinishedAtOnce(SOCKET s, int wsaError);
 
-// recv re-arms FD_READ. A reset (or other hard error) of the connection,
-// whether recv or the close detection saw it first, is kept: FD_CLOSE
-// carries it, and every later recv that finds no data reports it again.
+// recv re-arms FD_READ; an error taken from the socket when its close was
+// detected is handed to the next recv once (a reset stays visible).
 void recvCalled(SOCKET s);
-void connectionFailed(SOCKET s, int wsaError);
-int connectionError(SOCKET s);
+int takePendingError(SOCKET s);
 // A would-block or partial send re-arms FD_WRITE.
 void sendBlocked(SOCKET s);
 // accept re-arms FD_ACCEPT on the listening socket.

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kSocketBufferSize = 262144;
 constexpr int kWouldBlock = 10035;
-constexpr int kReadChunk = 65535;
 
 } // namespace
 
@@ -62,7 +61,6 @@ tremoterequest::tremoterequest(tremoteorvhelper& helper, const RequestRecord& re
     port.SetRemotePort(helper.HostPort());
     port.SetInBufferSize(kSocketBufferSize);
     port.SetOutBufferSize(kSocketBufferSize);
-    port.SetMaxLineLength(kReadChunk);
 
     timer_.SetEnabled(true);
     port.SetConnected(true);

@@ -1,0 +1,17 @@
+// The form Tptzctl: created at start-up with the others; its controls and
+// behaviour come with the command that opens it.
+#pragma once
+
+#include "platform/gui/form.h"
+
+namespace orv {
+
+class Tptzctl : public gui::TForm {
+public:
+    void BuildForm() override
+    {
+        setObjectName("ptzctl");
+    }
+};
+
+} // namespace orv

@@ -1,0 +1,18 @@
+// The form tquenseldir: created at start-up with the others; its controls and
+// behaviour come with the command that opens it.
+#pragma once
+
+#include "platform/gui/form.h"
+
+namespace orv {
+
+class tquenseldir : public gui::TForm {
+public:
+    void BuildForm() override
+    {
+        setObjectName("quenseldir");
+        SetCaption("Select folder");
+    }
+};
+
+} // namespace orv

@@ -1,0 +1,263 @@
+// The main window: tool bars, the picture pages ("Single Picture", "2 x 2
+// Pictures", "Recordings"), the thumbnail grid of the connected host's
+// cameras, the settings records it holds for the program's life, and its
+// start-up, connect and shut-down.
+#pragma once
+
+#include "app/main/current_picture.h"
+#include "platform/gui/canvas.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/drag.h"
+#include "platform/gui/draw_grid.h"
+#include "platform/gui/form.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/page_control.h"
+#include "platform/gui/scroll_box.h"
+#include "platform/gui/toolbar.h"
+#include "platform/ttimer.h"
+#include "remote/cameras/webcam_manager.h"
+#include "remote/captions/global_caption_record.h"
+#include "remote/captions/picture_captioner.h"
+#include "remote/log/error_log.h"
+#include "remote/settings/tregconfig.h"
+
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// The object a thumbnail drag carries: it stands for the current camera.
+class tdraggedwebcam : public gui::TDragObject {
+public:
+    explicit tdraggedwebcam(int32_t camera) : Camera(camera) {}
+    int32_t Camera;
+};
+
+class Torvmain : public gui::TForm {
+public:
+    Torvmain();
+    ~Torvmain() override;
+    void BuildForm() override;
+
+    // ----- life cycle
+    void FormCreate(QObject* sender);
+    void Init();
+    void FormShow(QObject* sender);
+    void starttimerTimer();
+    void FormCloseQuery(QObject* sender, bool& canClose);
+    void FormClose(QObject* sender, gui::TCloseAction& action);
+    void ToolButton4Click(QObject* sender);
+    void ConfirmStartupPassword();
+    std::string ReadRegistryKeySetting();
+    void BuildFrameBitmap(gui::TBitmap& bitmap, gui::TColor color);
+    // Part of the command layer that the thumbnail-size command needs.
+    void ConfirmActionPassword();
+
+    // ----- pictures
+    void CameraPictureChanged(const ReplyHeader& header);
+    void DisplayPicture(const CurrentPicture* picture, uint8_t kind, bool offline, bool force);
+    void RedisplayCurrentPicture();
+    void ClearPicturePane();
+    void SetCurrentPicture();
+    void SetZoom(int mode);
+    void SpeedButton33Click(QObject* sender); // Zoom In
+    void SpeedButton34Click(QObject* sender); // Zoom Out
+    void SpeedButton35Click(QObject* sender); // Actual Size
+    void SpeedButton36Click(QObject* sender); // Always fit
+    void SpeedButton1Click(QObject* sender);  // Fit if too large
+
+    // ----- cells
+    void DrawGrid11DrawCell(QObject* sender, int col, int row, const gui::TRect& rect, gui::TGridDrawState state);
+    void DrawGrid13DrawCell(QObject* sender, int col, int row, const gui::TRect& rect, gui::TGridDrawState state);
+    void DrawCameraCell(gui::TCanvas& canvas, const gui::TRect& rect, const QImage& thumbnail, const std::string& name,
+                        gui::TColor textColor, bool selected, bool background, gui::TColor lightColor, bool offline);
+    void DrawQuadCell(gui::TCanvas& canvas, const gui::TRect& rect, int32_t camera);
+    void DrawThumbnailFrame(gui::TCanvas& canvas, const gui::TRect& rect, gui::TColor fill);
+    void InvalidateCameraCell(int32_t camera);
+    void UpdateGridRowCount();
+    void ClearQuadCells();
+
+    // ----- cameras
+    void SelectCamera(int32_t camera);
+    void ShowCurrentCamera(int32_t camera);
+    void UpdateCameraStatus();
+    void DrawGrid11MouseDown(QObject* sender, gui::TMouseButton button, gui::TShiftState shift, int x, int y);
+    void DrawGrid11StartDrag(QObject* sender, std::unique_ptr<gui::TDragObject>& object);
+    void DrawGrid13MouseDown(QObject* sender, gui::TMouseButton button, gui::TShiftState shift, int x, int y);
+    void DrawGrid13DragOver(QObject* sender, gui::TDragObject* source, int x, int y, bool& accept);
+    void DrawGrid13DragDrop(QObject* sender, gui::TDragObject* source, int x, int y);
+    void FormKeyDown(QObject* sender, int& key, gui::TShiftState shift);
+    void FormKeyUp(QObject* sender, int& key, gui::TShiftState shift);
+
+    // ----- layout and rotation
+    void FormResize(QObject* sender);
+    void resizetimerTimer();
+    void rotatecheckboxClick(QObject* sender);
+    void autorotatetimerTimer();
+    void SelectThumbnailSize1Click(QObject* sender);
+
+    // ----- state (read by the dialogs and the command layer)
+    tregconfig* regconfig() const { return regconfig_.get(); }
+    ConfigRecord CONFIG;
+    ExtraRecord EXTRA;
+    AlarmSettingsRecord GALMSET;
+    Extra1Record EXTRA1;
+    FtpSettingsRecord FTPSETTINGS;
+    RacSettingsRecord RACSETTINGS;
+    DiskManRecord DISKMAN;
+    GlobalCaptionRecord CaptionSettings;
+
+    tremotewebcammanager* Manager() const { return manager_.get(); }
+    const std::string& ProgramFolderPath() const { return programFolder_; }
+    const std::string& DataFolderPath() const { return dataFolder_; }
+    int32_t CurrentCamera() const { return currentCamera_; }
+    int32_t PreviousCamera() const { return previousCamera_; }
+    const std::array<int32_t, 4>& QuadCameras() const { return quadCameras_; }
+    void SetQuadCameras(const std::array<int32_t, 4>& cells) { quadCameras_ = cells; }
+    int ZoomMode() const { return zoomMode_; }
+    int32_t FrameCounter() const { return frameCounter_; }
+    void ResetFrameCounter() { frameCounter_ = 0; }
+    int ColorDepth() const { return colorDepth_; }
+    uint8_t DisplayKind() const { return displayKind_; }
+    const CurrentPicture* CurrentPictureObject() const { return currentPicture_.get(); }
+    int PrintRows() const { return printRows_; }
+    int PrintColumns() const { return printColumns_; }
+    const std::string& RememberedPassword() const { return rememberedPassword_; }
+    bool Connecting() const { return connecting_; }
+    gui::TShiftState LastShiftState() const { return lastShiftState_; }
+    void SetEnhancer(int16_t value1, int16_t value2, bool on);
+
+    // The newer-version notice shown at close (set by the version check).
+    void SetNewerVersion(const std::string& text);
+
+    // Started by Init when the start-up version check is on and the program
+    // goes on running (the launcher thread of the version check sets it).
+    std::function<void()> StartVersionCheck;
+
+    // The four logs.
+    terrorlog DebugLog, ErrorLog, AlarmLog, EventLog;
+
+    // ----- controls
+    gui::TImageList ImageList1{24, 24};
+    gui::TMainMenu MainMenu1;
+    gui::TMenuItem* File1 = nullptr;
+    gui::TMenuItem* Exit1 = nullptr;
+    gui::TMenuItem* View1 = nullptr;
+    gui::TMenuItem* OverallFramesPerSecOFPS1 = nullptr;
+    gui::TMenuItem* ShowMainPanel1 = nullptr;
+    gui::TMenuItem* SelectThumbnailSize1 = nullptr;
+    gui::TMenuItem* LogOffAdministrator1 = nullptr;
+    gui::TPopupMenu ThumbnailPopup;
+
+    gui::TToolBar* ToolBar1 = nullptr; // host commands
+    gui::TToolButton* ToolButton4 = nullptr;   // Connect
+    gui::TToolButton* configbtn = nullptr;     // Configure
+    gui::TToolButton* allmonbtn = nullptr;     // Monitoring Off / ON
+    gui::TToolButton* alarmbtn = nullptr;      // Alarms
+    gui::TToolButton* ToolButton1 = nullptr;   // Timer
+    gui::TToolButton* ToolButton8 = nullptr;   // Start All
+    gui::TToolButton* ToolButton9 = nullptr;   // Stop All
+    gui::TToolButton* enhancebtn = nullptr;    // image enhancer
+    gui::TToolButton* ToolButton22 = nullptr;  // camera homepage
+    gui::TToolButton* ToolButton25 = nullptr;  // camera config page
+    gui::TToolButton* udbutton = nullptr;      // user-defined controls
+    gui::TToolButton* ptzbtn = nullptr;        // pan/tilt/zoom
+    gui::TToolButton* Button2 = nullptr;       // camera bar (hidden)
+    gui::TToolButton* logoffbtn = nullptr;     // Log Off (hidden)
+
+    gui::TToolBar* ToolBar2 = nullptr; // the current camera
+    gui::TToolButton* stopbtn = nullptr;       // Camera Off
+    gui::TToolButton* monbtn = nullptr;        // monitoring
+    gui::TToolButton* motionbtn = nullptr;     // motion detection
+    gui::TToolButton* recordbtn = nullptr;     // recording
+    gui::TToolButton* moncambtn = nullptr;     // camera monitoring (polling)
+    gui::TToolButton* patrolbtn = nullptr;     // patrol
+    gui::TLabel* CameraNameLabel = nullptr;
+    gui::TLabel* CameraStatusLabel = nullptr;
+    gui::TLabel* OfpsLabel = nullptr;
+
+    gui::TPanel* StatusPanel = nullptr;
+    gui::TLabel* CentreLabel = nullptr;  // the camera's status text or picture address
+    gui::TLabel* SizeLabel = nullptr;    // "Size w x h "
+    gui::TLabel* ZoomModeLabel = nullptr;
+
+    gui::TPanel* MainPanel = nullptr;
+    gui::TPageControl* PageControl2 = nullptr;
+    gui::TTabSheet* SinglePictureSheet = nullptr;
+    gui::TTabSheet* QuadSheet = nullptr;
+    gui::TTabSheet* RecordingsSheet = nullptr;
+    gui::TScrollBox* ScrollBox1 = nullptr;
+    gui::TImage* Image1 = nullptr;
+    gui::TBevel* Bevel1 = nullptr; // inner
+    gui::TBevel* Bevel2 = nullptr; // outer
+    gui::TSpeedButton* SpeedButton33 = nullptr;
+    gui::TSpeedButton* SpeedButton34 = nullptr;
+    gui::TSpeedButton* SpeedButton35 = nullptr;
+    gui::TSpeedButton* SpeedButton36 = nullptr;
+    gui::TSpeedButton* SpeedButton1 = nullptr;
+    gui::TDrawGrid* DrawGrid13 = nullptr;
+    gui::TCheckBox* rotatecheckbox = nullptr;
+    gui::TSpinEdit* rotatespin = nullptr;
+    gui::TDrawGrid* DrawGrid12 = nullptr; // recordings
+    gui::TLabel* RecordingsLabel = nullptr;
+
+    gui::TPageControl* pagecontrol1 = nullptr;
+    gui::TTabSheet* CamerasSheet = nullptr;
+    gui::TDrawGrid* DrawGrid11 = nullptr;
+    gui::TButton* thumbsizebtn = nullptr; // "Change Thumbnail Size"
+    gui::TSplitter* Splitter1 = nullptr;
+
+    TTimer starttimer, resizetimer, autorotatetimer, autotunetimer, Timer4, stopbtntimer, kicktimer;
+
+private:
+    void buildMenus();
+    void buildToolBars();
+    void buildPages();
+    void buildImages();
+    void wireEvents();
+    void setConnectedButtonsEnabled(bool enabled);
+    void showConnectFailure(int32_t status);
+    bool pageActive(const gui::TTabSheet* sheet) const;
+    tremotewebcam* shownCamera(int32_t number) const;
+    gui::TColor lightColorOf(const tremotewebcam& camera) const;
+    void invalidateQuadCellsOf(int32_t camera);
+    void layoutPicture(const CurrentPicture& picture, uint8_t kind, bool offline, bool force);
+    std::unique_ptr<CurrentPicture> decodeCameraPicture(const tremotewebcam& camera) const;
+    void showCameraPicture(int32_t camera);
+    void reportCaptionError(const QString& message);
+
+    std::unique_ptr<tregconfig> regconfig_;
+    ManagerPtr manager_;
+    std::string programFolder_;
+    std::string dataFolder_;
+    std::vector<std::string> recordingFiles_;
+    std::vector<std::string> printList_; // kept sorted
+    std::array<int32_t, 4> quadCameras_{1, 2, 3, 4};
+    int zoomMode_ = -1;
+    gui::TBitmap frameBitmaps_[2];
+    bool newerVersion_ = false;
+    std::string newerVersionText_;
+    std::string rememberedPassword_;
+    bool shownOnce_ = false;
+    bool closedOnce_ = false;
+    bool connecting_ = false;
+    bool busy_ = false;
+    int16_t enhancerValue1_ = 3, enhancerValue2_ = 3;
+    uint8_t enhancerOn_ = 0;
+    int32_t currentCamera_ = 0;
+    int32_t previousCamera_ = 0;
+    std::unique_ptr<CurrentPicture> currentPicture_;
+    uint8_t displayKind_ = 0;
+    int32_t frameCounter_ = 0;
+    int colorDepth_ = 24;
+    gui::TShiftState lastShiftState_ = 0;
+    int printRows_ = 1, printColumns_ = 1;
+    std::unique_ptr<PictureCaptioner> captioner_;
+    QPointer<gui::TForm> cambar_;
+};
+
+} // namespace orv

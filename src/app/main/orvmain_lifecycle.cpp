@@ -1,0 +1,343 @@
+// The main window's life: creation (frame bitmaps, logs, the start line),
+// Init (settings records, start-up password, window placement, data folder,
+// camera manager, grid sizes), the first showing, the start timer and the
+// shut-down that writes the settings back.
+#include "app/form_registry.h"
+#include "app/dialogs/getpwstring.h"
+#include "app/long_path.h"
+#include "app/picture_geometry.h"
+#include "app/main/orvmain.h"
+#include "platform/application.h"
+#include "platform/gui/services.h"
+#include "platform/program_folder.h"
+#include "remote/messages/messages.h"
+#include "remote/paths/join_path.h"
+#include "remote/settings/password_scramble.h"
+#include "remote/settings/registry_key_setting.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLocale>
+#include <QTime>
+#include <cmath>
+#include <stdexcept>
+
+namespace orv {
+
+using namespace gui;
+
+namespace {
+
+const char* const kInitError2 = "Init Error #2  -- please write down the next message and contact Quendral";
+const char* const kInitError3 = "Init Error #3 -- please write down the next message and contact Quendral";
+const char* const kInitError6 = "Init Error #6 -- please write down the next message and contact Quendral";
+const char* const kFewColoursWarning =
+    "The System is running with 256 or fewer colors. Orvalen will perform all image manipulation in 24-bit "
+    "color. However it will be unable to display all these colors and some screen corruption will occur.";
+
+std::string WithTrailingSlash(std::string folder)
+{
+    if (!EndsWithSeparator(folder))
+        folder += '/';
+    return folder;
+}
+
+// The short date and time texts of the system's locale for a day count.
+std::pair<std::string, std::string> ShortDateAndTime(double dayCount)
+{
+    const auto days = static_cast<qint64>(std::floor(dayCount));
+    const int ms = static_cast<int>(std::llround((dayCount - static_cast<double>(days)) * 86400000.0)) % 86400000;
+    const QDate date = QDate(1899, 12, 30).addDays(days);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(ms);
+    const QLocale locale = QLocale::system();
+    return {locale.toString(date, QLocale::ShortFormat).toStdString(),
+            locale.toString(time, QLocale::ShortFormat).toStdString()};
+}
+
+// Runs a step; on an exception shows the step's message and lets it go on.
+template <class F> void Step(const char* message, F&& step)
+{
+    try {
+        step();
+    } catch (...) {
+        ShowMessage(message);
+        throw;
+    }
+}
+
+} // namespace
+
+void Torvmain::BuildFrameBitmap(TBitmap& bitmap, TColor color)
+{
+    bitmap.SetSize(64, 64);
+    TCanvas& c = bitmap.Canvas();
+    const int w = bitmap.Width(), h = bitmap.Height();
+    c.Brush.Color = color;
+    c.Brush.Style = TBrushStyle::bsSolid;
+    c.FillRect(Rect(0, 0, w, h));
+    c.Frame3D(Rect(2, 2, w - 2, h - 2), clBtnHighlight, clBtnShadow);
+    c.Frame3D(Rect(4, 4, w - 5, 43), clBtnShadow, clBtnHighlight);
+}
+
+void Torvmain::FormCreate(QObject*)
+{
+    shownOnce_ = false;
+    BuildFrameBitmap(frameBitmaps_[0], clBtnFace);
+    BuildFrameBitmap(frameBitmaps_[1], clBtnShadow);
+    // The logs live in the program folder, known before Init.
+    programFolder_ = WithTrailingSlash(ProgramFolder());
+    DebugLog.SetFileName(JoinPath(programFolder_, "debug.txt"));
+    ErrorLog.SetFileName(JoinPath(programFolder_, "errors.txt"));
+    AlarmLog.SetFileName(JoinPath(programFolder_, "alarms.txt"));
+    EventLog.SetFileName(JoinPath(programFolder_, "events.txt"));
+    AlarmLog.SetOn(true);
+    EventLog.SetOn(true);
+    const auto [date, time] = ShortDateAndTime(Now());
+    EventLog.Add(LoadResString(msg::StartedAt) + date + " on " + time);
+    DebugLog.SetOn(true);
+    captioner_ = std::make_unique<PictureCaptioner>([this](const QString& m) { reportCaptionError(m); });
+}
+
+std::string Torvmain::ReadRegistryKeySetting() { return ReadRegistryKeyFromIni(); }
+
+void Torvmain::Init()
+{
+    // 1. The settings store's key.
+    SetRegistryKeySetting(ReadRegistryKeySetting());
+
+    // 2. Fresh state.
+    newerVersion_ = false;
+    newerVersionText_.clear();
+    recordingFiles_.clear();
+    quadCameras_ = {1, 2, 3, 4};
+    enhancerValue1_ = 3;
+    enhancerValue2_ = 3;
+    enhancerOn_ = 0;
+    busy_ = false;
+    closedOnce_ = false;
+    SetHintHidePause(4000);
+
+    // 3. The settings records and the start-up password.
+    Step(LoadResString(msg::ErrorReadingRegistry).c_str(), [&] {
+        regconfig_ = std::make_unique<tregconfig>();
+        regconfig_->ReadConfig(CONFIG);
+        regconfig_->WriteConfig(CONFIG);
+        regconfig_->ReadExtra(EXTRA);
+        regconfig_->ReadAlarmSettings(GALMSET);
+        regconfig_->ReadExtra1(EXTRA1);
+        regconfig_->ReadFtpSettings(FTPSETTINGS);
+        regconfig_->ReadRacSettings(RACSETTINGS);
+        regconfig_->WriteExtra(EXTRA);
+        regconfig_->WriteExtra1(EXTRA1);
+        try {
+            ConfirmStartupPassword();
+        } catch (const std::exception&) {
+            ShowMessage(LoadResString(msg::IncorrectPasswordTerminating));
+            Application::instance().terminate();
+        }
+        regconfig_->ReadDiskMan(DISKMAN);
+        if (CONFIG.OverallFpsChecked())
+            OverallFramesPerSecOFPS1->SetChecked(true);
+    });
+
+    // 4. The current picture (the recordings grid comes with its own page).
+    Step(LoadResString(msg::ErrorStartingManager).c_str(), [&] { SetCurrentPicture(); });
+
+    // 5. The print layout.
+    Step(LoadResString(msg::ErrorThumbHandler).c_str(), [&] {
+        EXTRA1.ClampPrintLayout();
+        printRows_ = EXTRA1.PrintRows();
+        printColumns_ = EXTRA1.PrintColumns();
+        printList_.clear();
+    });
+
+    // 6. Window placement.
+    busy_ = false;
+    Step(kInitError2, [&] {
+        switch (EXTRA.WindowState()) {
+        case ExtraRecord::kStateNormal:
+            SetWindowState(TWindowState::wsNormal);
+            resize(CONFIG.WindowWidth(), CONFIG.WindowHeight());
+            break;
+        case ExtraRecord::kStateMinimised: SetWindowState(TWindowState::wsMinimized); break;
+        case ExtraRecord::kStateMaximised: SetWindowState(TWindowState::wsMaximized); break;
+        default: break;
+        }
+        PageControl2->SetActivePage(SinglePictureSheet);
+        Docking().SetExtent(pagecontrol1, CONFIG.PanelWidth());
+    });
+
+    // 7. The data folder: the stored one when it exists, else the program's.
+    try {
+        std::string folder = EXTRA.DataFolder();
+        if (folder.empty() || !QDir(QString::fromStdString(folder)).exists())
+            folder = programFolder_;
+        GetLongProgramPath(folder, 255);
+        dataFolder_ = folder;
+        if (!QDir::setCurrent(QString::fromStdString(folder)))
+            dataFolder_.clear();
+        if (!dataFolder_.empty())
+            dataFolder_ = WithTrailingSlash(dataFolder_);
+    } catch (...) {
+        dataFolder_.clear();
+    }
+
+    // 8.
+    Step(kInitError3, [&] { zoomMode_ = kZoomFit; });
+
+    // 9. The camera manager, not connected yet.
+    programFolder_ = WithTrailingSlash(ProgramFolder());
+    manager_ = tremotewebcammanager::Create(programFolder_, CONFIG, EXTRA1,
+                                            [this](const ReplyHeader& h, const std::vector<uint8_t>&) {
+                                                CameraPictureChanged(h);
+                                            });
+    UpdateGridRowCount();
+
+    // 10. The thumbnail size.
+    DISKMAN.ClampCellSize();
+    DrawGrid11->SetDefaultColWidth(DISKMAN.CellWidth());
+    DrawGrid11->SetDefaultRowHeight(DISKMAN.CellHeight());
+
+    // 11. No captions until the Preferences dialog saves caption settings.
+    CaptionSettings = GlobalCaptionRecord();
+
+    // 12. A program that is ending starts no version check.
+    if (!CONFIG.NoVersionCheck() && !Application::instance().terminated() && StartVersionCheck)
+        StartVersionCheck();
+}
+
+void Torvmain::ConfirmStartupPassword()
+{
+    if (!EXTRA1.UserPasswordRequired())
+        return;
+    const std::string admin = EXTRA1.ScrambledAdminPassword();
+    const std::string user = EXTRA1.ScrambledUserPassword();
+    // An administrator password that is not set opens nothing (as in the
+    // action check): else a user password alone would never be asked for.
+    const auto known = [&](const std::string& p) { return (!p.empty() && p == admin) || p == user; };
+    if (known(rememberedPassword_))
+        return;
+    const std::string typed = FormRegistry::Instance().Get<Tgetpwstring>().AskPassword(LoadResString(msg::EnterPassword));
+    rememberedPassword_ = ScramblePassword(typed);
+    if (!known(rememberedPassword_))
+        throw std::runtime_error(LoadResString(msg::IncorrectPassword));
+    LogOffAdministrator1->SetVisible(true);
+    logoffbtn->setVisible(true);
+}
+
+void Torvmain::ConfirmActionPassword()
+{
+    if (!EXTRA1.PasswordForEverything())
+        return;
+    const std::string admin = EXTRA1.ScrambledAdminPassword();
+    const std::string user = EXTRA1.ScrambledUserPassword();
+    if ((!rememberedPassword_.empty() && rememberedPassword_ == admin) || rememberedPassword_ == user)
+        return;
+    const std::string typed = FormRegistry::Instance().Get<Tgetpwstring>().AskPassword(LoadResString(msg::EnterPassword));
+    rememberedPassword_ = ScramblePassword(typed);
+    if (rememberedPassword_ != admin && rememberedPassword_ != user)
+        throw std::runtime_error(LoadResString(msg::IncorrectPassword));
+    LogOffAdministrator1->SetVisible(true);
+    logoffbtn->setVisible(true);
+}
+
+void Torvmain::FormShow(QObject*)
+{
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    try {
+        colorDepth_ = Services().colorDepth();
+    } catch (...) {
+    }
+    if (colorDepth_ <= 8)
+        MessageDlg(kFewColoursWarning, TMsgDlgType::mtInformation, mbOK);
+    Step(kInitError6, [&] { Image1->setAttribute(Qt::WA_OpaquePaintEvent); });
+    starttimer.SetEnabled(true);
+}
+
+void Torvmain::starttimerTimer()
+{
+    starttimer.SetEnabled(false);
+    if (CONFIG.HostAddress().empty())
+        ShowMessage(LoadResString(msg::ClickConfigureToDefineHost));
+    if (CONFIG.AutoConnect())
+        ToolButton4Click(ToolButton4);
+}
+
+void Torvmain::FormCloseQuery(QObject*, bool& canClose) { canClose = true; }
+
+void Torvmain::FormClose(QObject*, TCloseAction&)
+{
+    if (newerVersion_)
+        ShowMessage(LoadResString(msg::NewerVersionAvailableColon) + newerVersionText_ + "\n" +
+                    LoadResString(msg::VisitWebSiteForNewVersion));
+    autotunetimer.SetEnabled(false);
+    ClearQuadCells();
+    if (closedOnce_)
+        return;
+    closedOnce_ = true;
+
+    EXTRA1.SetAlarmsOffDown(alarmbtn->Down());
+    EXTRA1.SetTimerOffDown(ToolButton1->Down());
+    if (manager_)
+        manager_->DeactivateAll();
+    DISKMAN.SetTouchedFlag(true);
+    switch (WindowState()) {
+    case TWindowState::wsNormal:
+        EXTRA.SetWindowState(ExtraRecord::kStateNormal);
+        CONFIG.SetWindowWidth(width());
+        CONFIG.SetWindowHeight(height());
+        break;
+    case TWindowState::wsMinimized: EXTRA.SetWindowState(ExtraRecord::kStateMinimised); break;
+    case TWindowState::wsMaximized: EXTRA.SetWindowState(ExtraRecord::kStateMaximised); break;
+    }
+    CONFIG.SetPanelWidth(Docking().Extent(pagecontrol1));
+
+    // Closing is always allowed: a store that cannot be written is reported
+    // and the shut-down goes on.
+    if (regconfig_) {
+        try {
+            regconfig_->WriteConfig(CONFIG);
+            regconfig_->WriteExtra(EXTRA);
+            regconfig_->WriteFtpSettings(FTPSETTINGS);
+            regconfig_->WriteRacSettings(RACSETTINGS);
+            regconfig_->WriteExtra1(EXTRA1);
+            regconfig_->WriteDiskMan(DISKMAN);
+        } catch (const std::exception& e) {
+            MessageDlg(e.what(), TMsgDlgType::mtError, mbOK);
+        }
+        regconfig_.reset();
+    }
+
+    // The camera bar is released only when it exists (the stored flag may
+    // say it was shown in an earlier run).
+    if (cambar_) {
+        cambar_->hide();
+        delete cambar_.data();
+    }
+
+    currentPicture_.reset();
+    kicktimer.SetEnabled(false);
+    manager_.reset(); // deferred by the manager itself while one of its waits runs
+    DebugLog.SetOn(false);
+    ErrorLog.SetOn(false);
+    AlarmLog.SetOn(false);
+    EventLog.SetOn(false);
+}
+
+void Torvmain::SetNewerVersion(const std::string& text)
+{
+    newerVersion_ = true;
+    newerVersionText_ = text;
+}
+
+void Torvmain::SetEnhancer(int16_t value1, int16_t value2, bool on)
+{
+    enhancerValue1_ = value1;
+    enhancerValue2_ = value2;
+    enhancerOn_ = on ? 1 : 0;
+    enhancebtn->SetDown(on);
+}
+
+} // namespace orv

@@ -1,0 +1,208 @@
+// The single picture: each picture reply of the current camera is decoded
+// and drawn at the chosen zoom, with its caption, the image enhancer, the
+// "Camera Offline" banner and the two frame bevels; and the change callback
+// that routes every picture reply to the panes that show its camera.
+#include "app/main/orvmain.h"
+#include "app/main/picture_date_time.h"
+#include "app/picture_geometry.h"
+#include "platform/gui/services.h"
+#include "platform/jpeg/jpeg_codec.h"
+#include "remote/bitmaps/auto_level.h"
+#include "remote/bitmaps/fast_bitmap.h"
+#include "remote/messages/messages.h"
+
+#include <QTimer>
+
+namespace orv {
+
+using namespace gui;
+
+bool Torvmain::pageActive(const TTabSheet* sheet) const { return PageControl2->ActivePage() == sheet; }
+
+tremotewebcam* Torvmain::shownCamera(int32_t number) const
+{
+    if (!manager_ || number < 1 || number > manager_->GetCount())
+        return nullptr;
+    tremotewebcam* camera = manager_->GetCamera(number);
+    return camera && camera->ShownIndex() >= 0 ? camera : nullptr;
+}
+
+std::unique_ptr<CurrentPicture> Torvmain::decodeCameraPicture(const tremotewebcam& camera) const
+{
+    std::vector<uint8_t> jpeg;
+    if (!camera.LoadPicture(jpeg))
+        return nullptr;
+    auto picture = std::make_unique<CurrentPicture>(CurrentPicture::FromJpeg(jpeg));
+    if (picture->Empty())
+        return nullptr; // bytes that are no picture count as no picture
+    return picture;
+}
+
+void Torvmain::reportCaptionError(const QString& message)
+{
+    // Captions are drawn inside paints and replies: report afterwards.
+    QTimer::singleShot(0, this, [text = message.toStdString()] { MessageDlg(text, TMsgDlgType::mtError, mbOK); });
+}
+
+void Torvmain::CameraPictureChanged(const ReplyHeader& header)
+{
+    const ReplyHeader reply = header;
+    // The camera number comes from the host: check it before any use.
+    const int32_t number = reply.CameraNumber();
+    tremotewebcam* camera = shownCamera(number);
+    if (!camera)
+        return;
+    if (reply.NoNewPicture() == 0)
+        ++frameCounter_;
+
+    if (pageActive(SinglePictureSheet) && number == currentCamera_) {
+        SetCurrentPicture();
+        if (std::unique_ptr<CurrentPicture> picture = decodeCameraPicture(*camera))
+            DisplayPicture(picture.get(), 5, camera->NoNewPicture() != 0, false);
+        UpdateCameraStatus();
+    }
+    if (pageActive(QuadSheet))
+        invalidateQuadCellsOf(number);
+    InvalidateCameraCell(number);
+    DrawGrid11->Update();
+    DrawGrid13->Update();
+}
+
+void Torvmain::SetCurrentPicture() { currentPicture_ = std::make_unique<CurrentPicture>(); }
+
+void Torvmain::ClearPicturePane()
+{
+    Image1->SetBounds(Image1->x(), Image1->y(), 0, 0);
+    displayKind_ = 0;
+    ScrollBox1->SetScrollPositions(0, 0);
+    Bevel1->hide();
+    Bevel2->hide();
+}
+
+void Torvmain::DisplayPicture(const CurrentPicture* picture, uint8_t kind, bool offline, bool force)
+{
+    if (!picture || picture->Empty()) {
+        ClearPicturePane();
+        return;
+    }
+    if (picture != currentPicture_.get())
+        currentPicture_ = std::make_unique<CurrentPicture>(*picture);
+    displayKind_ = kind;
+    layoutPicture(*currentPicture_, kind, offline, force);
+}
+
+void Torvmain::layoutPicture(const CurrentPicture& picture, uint8_t, bool offline, bool force)
+{
+    QImage shown = picture.Bitmap();
+    if (CaptionSettings.CaptionsOn()) {
+        if (tremotewebcam* camera = shownCamera(currentCamera_)) {
+            const CameraRecord& record = camera->Record();
+            captioner_->Draw(shown, CaptionSettings, QString::fromLatin1(record.Name().c_str()),
+                             QString::fromLatin1(record.Address().c_str()), PictureDateTime(*camera));
+        }
+    }
+
+    const QSize box(ScrollBox1->width(), ScrollBox1->height());
+    const std::optional<QSize> size = DisplaySize(QSize(picture.Width(), picture.Height()), box, zoomMode_);
+    if (!size)
+        return; // no room to draw in (minimised, or the picture pages hidden): keep the picture only
+    const int w = size->width(), h = size->height();
+    const bool same = Image1->width() == w && Image1->height() == h && !force;
+
+    if (!pageActive(SinglePictureSheet)) {
+        Image1->hide();
+        Bevel1->hide();
+        Bevel2->hide();
+    }
+    if (!same) {
+        ScrollBox1->SetScrollPositions(0, 0);
+        Image1->SetBounds(0, 0, w, h);
+        Image1->Canvas().Brush.Color = clBtnFace;
+        Image1->Canvas().FillRect(Rect(0, 0, w, h));
+        const QPoint origin = CentredOrigin(box, *size);
+        Image1->move(origin);
+        ScrollBox1->UpdateRange();
+        Bevel1->hide();
+        Bevel2->hide();
+    }
+
+    const QImage banner = manager_ ? manager_->CameraOfflineBanner() : QImage();
+    const int bannerX = (Image1->width() - banner.width()) / 2;
+    const int bannerY = Image1->height() - banner.height() - 30;
+    TCanvas& canvas = Image1->Canvas();
+    if (enhancerOn_ && (enhancerValue1_ != 0 || enhancerValue2_ != 0)) {
+        QImage enhanced = shown.convertToFormat(kBitmapFormat);
+        try {
+            AutoLevel(enhanced, enhancerValue1_, enhancerValue2_);
+        } catch (const BitmapError&) {
+            // Too large to level: shown as it is.
+        }
+        canvas.StretchDraw(Rect(0, 0, w, h), enhanced);
+        if (offline && !banner.isNull())
+            canvas.Draw(bannerX, bannerY, banner);
+    } else if (colorDepth_ >= 9) {
+        canvas.StretchDraw(Rect(0, 0, w - 1, h - 1), shown);
+        if (offline && !banner.isNull())
+            canvas.Draw(bannerX, bannerY, banner);
+    } else {
+        canvas.StretchDraw(Rect(0, 0, w, h), CurrentPicture::ToPalette(shown));
+    }
+
+    if (!(same && Bevel2->isVisible())) {
+        const BevelPlacement bevels = PlaceBevels(box, *size);
+        if (!bevels.shown) {
+            Bevel1->hide();
+            Bevel2->hide();
+        } else {
+            Bevel1->setGeometry(bevels.inner);
+            Bevel2->setGeometry(bevels.outer);
+            Bevel1->show();
+            Bevel2->show();
+        }
+    }
+    Image1->show();
+    Image1->repaint();
+    SizeLabel->SetCaption(LoadResString(msg::Size) + " " + std::to_string(picture.Width()) + " x " +
+                          std::to_string(picture.Height()) + " ");
+}
+
+void Torvmain::RedisplayCurrentPicture()
+{
+    if (displayKind_ != 0 && currentPicture_) {
+        tremotewebcam* camera = shownCamera(currentCamera_);
+        DisplayPicture(currentPicture_.get(), displayKind_, camera && camera->NoNewPicture() != 0, true);
+    }
+    DrawGrid13->Repaint();
+}
+
+void Torvmain::showCameraPicture(int32_t number)
+{
+    SetCurrentPicture();
+    tremotewebcam* camera = shownCamera(number);
+    std::unique_ptr<CurrentPicture> picture = camera ? decodeCameraPicture(*camera) : nullptr;
+    if (picture) {
+        DisplayPicture(picture.get(), 2, camera->NoNewPicture() != 0, false);
+        Image1->repaint();
+    } else {
+        ClearPicturePane();
+    }
+}
+
+void Torvmain::SetZoom(int mode)
+{
+    if (!IsZoomMode(mode))
+        return;
+    zoomMode_ = mode;
+    RedisplayCurrentPicture();
+    ZoomModeLabel->SetCaption(orv::ZoomModeLabel(mode));
+    SpeedButton34->setEnabled(mode != 1);
+    SpeedButton33->setEnabled(mode != 7);
+}
+
+void Torvmain::SpeedButton33Click(QObject*) { SetZoom(ZoomInMode(zoomMode_)); }
+void Torvmain::SpeedButton34Click(QObject*) { SetZoom(ZoomOutMode(zoomMode_)); }
+void Torvmain::SpeedButton35Click(QObject*) { SetZoom(kZoomActual); }
+void Torvmain::SpeedButton36Click(QObject*) { SetZoom(kZoomStretch); }
+void Torvmain::SpeedButton1Click(QObject*) { SetZoom(kZoomFit); }
+
+} // namespace orv

@@ -1,0 +1,89 @@
+#include "app/program_main.h"
+
+#include "app/demo_switches.h"
+#include "app/dialogs/splash1.h"
+#include "app/form_registry.h"
+#include "app/long_path.h"
+#include "app/main/orvmain.h"
+#include "app/startup_forms.h"
+#include "platform/application.h"
+#include "platform/gui/color.h"
+#include "platform/gui/services.h"
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
+#include "remote/paths/ensure_directory.h"
+#include "remote/paths/join_path.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace orv {
+
+using namespace gui;
+
+void ReadStartupIni()
+{
+    const TIniFile ini(JoinPath(ProgramFolder(), "orvrc.ini"));
+    (void)ini.ReadString("system", "checkdup", "true");
+}
+
+void CreateStartupForms() { CreateStartupFormsInOrder(FormRegistry::Instance()); }
+
+int RunProgram()
+{
+    Application& app = Application::instance();
+    app.setTitle("Orvalen Remote Control");
+    ApplySystemColorPalette();
+    app.setExceptionHandler([](const std::string& message) { MessageDlg(message, TMsgDlgType::mtError, mbOK); });
+    SetFolderErrorReporter([](const std::string& text) { MessageDlg(text, TMsgDlgType::mtError, mbOK); });
+
+    try {
+        ReadStartupIni();
+    } catch (...) {
+    }
+    try {
+        std::string folder = QDir::currentPath().toStdString();
+        GetLongProgramPath(folder, 255);
+        QDir::setCurrent(QString::fromStdString(folder));
+    } catch (...) {
+    }
+
+    FormRegistry& forms = FormRegistry::Instance();
+    CreateStartupForms();
+    Torvmain& mainWindow = forms.Get<Torvmain>();
+    Tsplash1& splash = forms.Get<Tsplash1>();
+
+    splash.show();
+    splash.repaint();
+    Services().splashPause(1000);
+    try {
+        mainWindow.Init();
+    } catch (const std::exception& e) {
+        // The start-up cannot go on: the error is shown and the program ends.
+        splash.hide();
+        MessageDlg(e.what(), TMsgDlgType::mtError, mbOK);
+        forms.DestroyAll();
+        return 1;
+    }
+    splash.hide();
+
+    int code = 0;
+    if (!app.terminated()) {
+        TForm::SetMainForm(&mainWindow);
+        ArmDemoSwitches(mainWindow);
+        mainWindow.show();
+        if (!app.terminated())
+            code = QApplication::exec();
+    }
+    TForm::SetMainForm(nullptr);
+    forms.DestroyAll();
+    return code;
+}
+
+int ProgramMain(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    return RunProgram();
+}
+
+} // namespace orv

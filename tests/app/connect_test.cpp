@@ -1,0 +1,211 @@
+// Connect and Disconnect against the simulated camera host: the requests,
+// the button states, the failure messages, and what a second click or a
+// close does while a connect waits.
+#include "main_window_fixture.h"
+#include "platform/gui/cursor.h"
+#include "remote/protocol/remote_error_text.h"
+
+#include <QTimer>
+
+using namespace orv;
+using orvtest::MainWindowTest;
+
+namespace {
+orvfake::Fault Delay(int code, int ms, int times = 1)
+{
+    orvfake::Fault f;
+    f.code = code;
+    f.delayMs = ms;
+    f.times = times;
+    return f;
+}
+
+orvfake::Fault Status(int code, int32_t status)
+{
+    orvfake::Fault f;
+    f.code = code;
+    f.status = status;
+    return f;
+}
+
+std::vector<int> Codes(const orvfake::FakeCameraHost& host)
+{
+    std::vector<int> codes;
+    for (const auto& r : host.requests())
+        if (r.complete)
+            codes.push_back(r.request.code);
+    return codes;
+}
+} // namespace
+
+TEST_F(MainWindowTest, AutoConnectLogsInFetchesTheCamerasAndStartsPolling)
+{
+    useHost(true);
+    Torvmain& w = start();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return w.ToolButton4->Caption() == "Connected" && w.FrameCounter() >= 2; }, 10000));
+    const std::vector<int> codes = Codes(host);
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(codes[0], 731);
+    EXPECT_EQ(codes[1], 705);
+    EXPECT_EQ(w.ToolButton4->ImageIndex(), 27);
+    EXPECT_TRUE(w.ToolButton4->Down());
+    EXPECT_EQ(w.allmonbtn->Caption(), "Monitoring ON");
+    EXPECT_EQ(w.allmonbtn->ImageIndex(), 34);
+    EXPECT_TRUE(w.allmonbtn->Down());
+    EXPECT_TRUE(w.moncambtn->Down());
+    for (gui::TToolButton* b : {w.stopbtn, w.monbtn, w.alarmbtn, w.ToolButton1, w.ToolButton8, w.ToolButton9})
+        EXPECT_TRUE(b->isEnabled()) << b->Caption();
+    EXPECT_EQ(w.Manager()->GetCount(), 2);
+    EXPECT_EQ(w.CurrentCamera(), 1);
+    EXPECT_GE(w.DrawGrid11->RowCount(), 1);
+    EXPECT_EQ(gui::ScreenCursor(), gui::TCursor::crDefault);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, PicturesArriveAndTheThumbnailCellsShowThem)
+{
+    useHost(false);
+    host.setFrameAdvance(orvfake::FrameAdvance::Manual);
+    Torvmain& w = start();
+    connect();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return w.FrameCounter() >= 2; }, 10000));
+    ASSERT_TRUE(orvtest::waitUntil([&] { return !w.Manager()->GetThumbnail(2).isNull(); }, 5000));
+    const gui::TRect cell = w.DrawGrid11->CellRect(0, 0);
+    ASSERT_FALSE(cell.IsEmpty());
+    // Camera 1 stands at shown position 0, camera 2 next to it or below.
+    const QImage shot = w.DrawGrid11->viewport()->grab().toImage();
+    const QColor want = orvfake::SolidColourFor(1, 1);
+    const QColor got = shot.pixelColor(cell.Left + cell.Width() / 2, cell.Top + 12);
+    EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) + std::abs(got.blue() - want.blue()), 40)
+        << got.name().toStdString() << " vs " << want.name().toStdString();
+    // The single picture shows the current camera at its own size.
+    EXPECT_EQ(w.SizeLabel->Caption(), "Size 32 x 24 ");
+    EXPECT_EQ(w.Image1->size(), QSize(32, 24));
+}
+
+TEST_F(MainWindowTest, ConnectWithMonitoringOffListsTheCamerasWithoutPolling)
+{
+    useHost(false);
+    editConfig([](ConfigRecord& c) { c.SetConnectWithMonitoringOff(true); });
+    Torvmain& w = start();
+    connect();
+    EXPECT_EQ(w.ToolButton4->Caption(), "Connected");
+    EXPECT_EQ(w.allmonbtn->Caption(), "Monitoring OFF");
+    EXPECT_EQ(w.allmonbtn->ImageIndex(), 35);
+    EXPECT_FALSE(w.allmonbtn->Down());
+    EXPECT_FALSE(w.moncambtn->Down());
+    EXPECT_EQ(w.Manager()->GetCount(), 2);
+    orvtest::waitUntil([] { return false; }, 500);
+    EXPECT_EQ(host.countOf(700), 0);
+}
+
+TEST_F(MainWindowTest, AFailedLoginShowsTheCodeAndItsText)
+{
+    useHost(false);
+    host.setCredentials("admin", "other");
+    Torvmain& w = start();
+    connect();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Connect Failure : code was 802 : " + RemoteErrorText(802));
+    EXPECT_EQ(w.ToolButton4->Caption(), "Connect");
+    EXPECT_EQ(w.ToolButton4->ImageIndex(), 26);
+    EXPECT_FALSE(w.stopbtn->isEnabled());
+    EXPECT_EQ(gui::ScreenCursor(), gui::TCursor::crDefault);
+    EXPECT_EQ(host.countOf(705), 0);
+}
+
+TEST_F(MainWindowTest, ARefusedConnectionShowsTheConnectFailure)
+{
+    useHost(false);
+    host.setListening(false);
+    Torvmain& w = start();
+    connect();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Connect Failure : code was ", 0), 0u) << messages[0];
+    EXPECT_EQ(w.ToolButton4->Caption(), "Connect");
+}
+
+TEST_F(MainWindowTest, AFailedFetchLeavesTheButtonConnectedWithTheCameraButtonsOff)
+{
+    useHost(false);
+    host.addFault(Status(705, 812));
+    Torvmain& w = start();
+    connect();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Connect Failure : code was 812 : " + RemoteErrorText(812));
+    EXPECT_EQ(w.ToolButton4->Caption(), "Connected");
+    EXPECT_FALSE(w.stopbtn->isEnabled());
+    EXPECT_FALSE(w.ToolButton4->Down());
+    // Pressing it again disconnects.
+    connect();
+    EXPECT_EQ(w.ToolButton4->Caption(), "Connect");
+}
+
+TEST_F(MainWindowTest, DisconnectStopsPollingAndKeepsTheManager)
+{
+    useHost(false);
+    Torvmain& w = start();
+    connect();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return host.countOf(700) >= 4; }, 10000));
+    tremotewebcammanager* manager = w.Manager();
+    connect(); // now disconnects
+    EXPECT_EQ(w.ToolButton4->Caption(), "Connect");
+    EXPECT_EQ(w.ToolButton4->ImageIndex(), 26);
+    EXPECT_FALSE(w.ToolButton4->Down());
+    EXPECT_EQ(w.allmonbtn->Caption(), "Monitoring OFF");
+    EXPECT_EQ(w.allmonbtn->ImageIndex(), 35);
+    for (gui::TToolButton* b : {w.stopbtn, w.monbtn, w.allmonbtn, w.alarmbtn, w.ToolButton8, w.ToolButton9, w.patrolbtn})
+        EXPECT_FALSE(b->isEnabled()) << b->Caption();
+    EXPECT_EQ(w.Manager(), manager);
+    orvtest::waitUntil([] { return false; }, 300); // replies still out may land
+    const int polls = host.countOf(700);
+    orvtest::waitUntil([] { return false; }, 600);
+    EXPECT_EQ(host.countOf(700), polls);
+}
+
+TEST_F(MainWindowTest, ASecondConnectWhileTheLoginWaitsCancelsIt)
+{
+    useHost(false);
+    host.addFault(Delay(731, 3000));
+    Torvmain& w = start();
+    QTimer::singleShot(200, &w, [&] { w.ToolButton4Click(w.ToolButton4); });
+    connect();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Connect Failure : code was 830 : " + RemoteErrorText(830));
+    EXPECT_EQ(w.ToolButton4->Caption(), "Connect");
+    EXPECT_FALSE(w.Connecting());
+    EXPECT_EQ(host.countOf(705), 0);
+    orvtest::waitUntil([] { return false; }, 200);
+    EXPECT_LE(host.requests().size(), 1u); // one login connection, no second attempt
+    // The next click connects normally.
+    host.clearFaults();
+    connect();
+    EXPECT_EQ(w.ToolButton4->Caption(), "Connected");
+}
+
+TEST_F(MainWindowTest, ClosingWhileTheLoginWaitsEndsTheConnectQuietly)
+{
+    useHost(false);
+    host.addFault(Delay(731, 3000));
+    Torvmain& w = start();
+    QTimer::singleShot(200, &w, [&] { w.close(); });
+    connect();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(w.Manager(), nullptr);
+    EXPECT_FALSE(storedValue("DISKMAN").isEmpty()); // the close wrote the records
+    orvtest::waitUntil([] { return false; }, 100);
+}
+
+TEST_F(MainWindowTest, ClosingWhilePollingFreesEverythingCleanly)
+{
+    useHost(false);
+    host.addFault(Delay(700, 150, orvfake::kAlways));
+    Torvmain& w = start();
+    connect();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return host.countOf(700) >= 2; }, 10000));
+    w.close();
+    EXPECT_EQ(w.Manager(), nullptr);
+    orvtest::waitUntil([] { return false; }, 400);
+    EXPECT_TRUE(messages.empty());
+}

@@ -1,0 +1,330 @@
+// Start-up and shut-down of the main window: the start line of the event
+// log, the records read and written back, the clamps, the start-up password,
+// the first showing and the start timer, and the close that writes every
+// record once, in order.
+#include "app/dialogs/getpwstring.h"
+#include "app/main/orvmain.h"
+#include "app/startup_forms.h"
+#include "main_window_fixture.h"
+#include "remote/settings/password_scramble.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+using namespace orv;
+using orvtest::MainWindowTest;
+
+namespace {
+std::string ReadText(const std::string& path)
+{
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return "";
+    return f.readAll().toStdString();
+}
+
+// Answers the password prompt with a text (or cancels with nullptr).
+std::function<int(gui::TForm&)> TypePassword(const char* text, int* asked = nullptr)
+{
+    return [text, asked](gui::TForm& form) {
+        auto* prompt = dynamic_cast<Tgetpwstring*>(&form);
+        if (!prompt)
+            return int(gui::mrCancel);
+        if (asked)
+            ++*asked;
+        EXPECT_EQ(prompt->Caption(), "Enter Password");
+        if (!text)
+            return int(gui::mrCancel);
+        prompt->Edit1->SetText(text);
+        return int(gui::mrOk);
+    };
+}
+} // namespace
+
+TEST_F(MainWindowTest, CreatingTheWindowAppendsOneStartLineToTheEventLog)
+{
+    start(false);
+    const std::string log = ReadText(home.file("events.txt"));
+    EXPECT_EQ(log.rfind("Orvalen Remote Control started at ", 0), 0u) << log;
+    EXPECT_NE(log.find(" on "), std::string::npos);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(home.file("errors.txt"))));
+    EXPECT_TRUE(window->EventLog.FileName().find(home.path()) == 0);
+}
+
+TEST_F(MainWindowTest, InitWritesBackConfigExtraAndExtra1Only)
+{
+    start(false);
+    EXPECT_EQ(storedValue("CONFIG").size(), 2944);
+    EXPECT_EQ(storedValue("EXTRA").size(), 264);
+    EXPECT_EQ(storedValue("EXTRA1").size(), 1560);
+    for (const char* value : {"DISKMAN", "FTPSETTINGS", "RACSETTINGS", "GALMSET"})
+        EXPECT_TRUE(storedValue(value).isEmpty()) << value;
+}
+
+TEST_F(MainWindowTest, AFreshStoreAsksForHostDetailsAndDoesNotConnect)
+{
+    useHost(false);
+    editConfig([](ConfigRecord& c) { c.SetHostAddress(""); });
+    start();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return !messages.empty(); }, 3000));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Click \"Configure\" to define Orvalen Remote Host details\""}));
+    orvtest::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(host.countOf(731), 0);
+    EXPECT_EQ(window->ToolButton4->Caption(), "Connect");
+}
+
+TEST_F(MainWindowTest, AutoConnectWithoutAHostShowsTheHintThenTheConnectFailure)
+{
+    editConfig([](ConfigRecord& c) { c.SetAutoConnect(true); });
+    start();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return messages.size() >= 2; }, 10000));
+    EXPECT_EQ(messages[0], "Click \"Configure\" to define Orvalen Remote Host details\"");
+    EXPECT_EQ(messages[1].rfind("Connect Failure : code was ", 0), 0u) << messages[1];
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(window->ToolButton4->Caption(), "Connect");
+    EXPECT_FALSE(window->Connecting());
+}
+
+TEST_F(MainWindowTest, TheStartTimerIsArmedOnceAndTheColourWarningShownOnce)
+{
+    colorDepth = 8;
+    useHost(false);
+    start(false);
+    window->show();
+    window->SetWindowState(gui::TWindowState::wsMinimized);
+    window->hide();
+    window->show();
+    const std::string warning =
+        "The System is running with 256 or fewer colors. Orvalen will perform all image manipulation in 24-bit "
+        "color. However it will be unable to display all these colors and some screen corruption will occur.";
+    EXPECT_EQ(messages, (std::vector<std::string>{warning}));
+    EXPECT_TRUE(window->starttimer.Enabled());
+    EXPECT_EQ(window->ColorDepth(), 8);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return !window->starttimer.Enabled(); }, 3000));
+    EXPECT_EQ(messages.size(), 1u); // a host is set: no hint
+}
+
+TEST_F(MainWindowTest, StoredSizesOutsideTheirRangesAreClamped)
+{
+    struct { int rows, cols, width, height; int wantRows, wantCols, wantWidth, wantHeight; } cases[] = {
+        {0, 7, 59, 59, 1, 1, 160, 120},
+        {1, 6, 60, 60, 1, 6, 60, 60},
+        {6, 1, 350, 290, 6, 1, 350, 290},
+        {7, 0, 351, 291, 1, 1, 160, 120},
+    };
+    for (const auto& k : cases) {
+        editExtra1([&](Extra1Record& r) {
+            r.SetPrintRows(k.rows);
+            r.SetPrintColumns(k.cols);
+        });
+        editDiskMan([&](DiskManRecord& r) {
+            r.SetCellWidth(k.width);
+            r.SetCellHeight(k.height);
+        });
+        Torvmain& w = start(false);
+        EXPECT_EQ(w.PrintRows(), k.wantRows);
+        EXPECT_EQ(w.PrintColumns(), k.wantCols);
+        EXPECT_EQ(w.DrawGrid11->DefaultColWidth(), k.wantWidth) << k.width;
+        EXPECT_EQ(w.DrawGrid11->DefaultRowHeight(), k.wantHeight) << k.height;
+        FormRegistry::Instance().DestroyAll();
+    }
+}
+
+TEST_F(MainWindowTest, InitSetsTheDefaultsOfTheWindowState)
+{
+    editConfig([](ConfigRecord& c) {
+        c.SetOverallFpsChecked(true);
+        c.SetPanelWidth(250);
+    });
+    Torvmain& w = start(false);
+    EXPECT_EQ(w.QuadCameras(), (std::array<int32_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(w.ZoomMode(), -1);
+    EXPECT_TRUE(w.OverallFramesPerSecOFPS1->Checked());
+    EXPECT_EQ(w.Docking().Extent(w.pagecontrol1), 250);
+    EXPECT_EQ(w.PageControl2->ActivePage(), w.SinglePictureSheet);
+    EXPECT_FALSE(w.CaptionSettings.CaptionsOn());
+    EXPECT_EQ(gui::HintHidePause(), 4000);
+    EXPECT_EQ(w.DataFolderPath(), w.ProgramFolderPath());
+    EXPECT_EQ(QDir::currentPath().toStdString() + "/", w.DataFolderPath());
+    ASSERT_NE(w.Manager(), nullptr);
+    EXPECT_EQ(w.Manager()->GetCount(), 0);
+}
+
+TEST_F(MainWindowTest, AStoredDataFolderThatExistsBecomesTheCurrentDirectory)
+{
+    const std::string data = home.file("pictures");
+    QDir().mkpath(QString::fromStdString(data));
+    orv::tregconfig store;
+    ExtraRecord extra;
+    extra.SetDataFolder(data);
+    store.WriteExtra(extra);
+    start(false);
+    EXPECT_EQ(window->DataFolderPath(), data + "/");
+    EXPECT_EQ(QDir::currentPath().toStdString(), data);
+}
+
+TEST_F(MainWindowTest, CloseWritesEveryRecordOnceAndTheWindowComesBackAsItWas)
+{
+    Torvmain& w = start();
+    w.resize(700, 500);
+    w.Docking().SetExtent(w.pagecontrol1, 260);
+    w.alarmbtn->SetDown(true);
+    w.close();
+    for (const char* value : {"CONFIG", "EXTRA", "FTPSETTINGS", "RACSETTINGS", "EXTRA1", "DISKMAN"})
+        EXPECT_FALSE(storedValue(value).isEmpty()) << value;
+    EXPECT_TRUE(storedValue("GALMSET").isEmpty());
+    orv::tregconfig store;
+    Extra1Record extra1;
+    store.ReadExtra1(extra1);
+    EXPECT_TRUE(extra1.AlarmsOffDown());
+    EXPECT_FALSE(extra1.TimerOffDown());
+    DiskManRecord diskman;
+    store.ReadDiskMan(diskman);
+    EXPECT_TRUE(diskman.TouchedFlag());
+
+    // Closing again writes nothing.
+    QFile::remove(QString::fromStdString(registryFile("DISKMAN")));
+    gui::TCloseAction action = gui::TCloseAction::caHide;
+    w.FormClose(&w, action);
+    EXPECT_TRUE(storedValue("DISKMAN").isEmpty());
+    EXPECT_EQ(w.QuadCameras(), (std::array<int32_t, 4>{0, 0, 0, 0}));
+    FormRegistry::Instance().DestroyAll();
+
+    Torvmain& again = start(false);
+    EXPECT_EQ(again.width(), 700);
+    EXPECT_EQ(again.height(), 500);
+    EXPECT_EQ(again.Docking().Extent(again.pagecontrol1), 260);
+    EXPECT_EQ(again.WindowState(), gui::TWindowState::wsNormal);
+}
+
+TEST_F(MainWindowTest, AMaximisedWindowStartsMaximised)
+{
+    Torvmain& w = start();
+    w.SetWindowState(gui::TWindowState::wsMaximized);
+    w.close();
+    orv::tregconfig store;
+    ExtraRecord extra;
+    store.ReadExtra(extra);
+    EXPECT_EQ(extra.WindowState(), ExtraRecord::kStateMaximised);
+    FormRegistry::Instance().DestroyAll();
+    EXPECT_EQ(start(false).WindowState(), gui::TWindowState::wsMaximized);
+}
+
+// A value that cannot be written stops the writing there: the records before
+// it are written, the ones after are not, and the window still closes.
+TEST_F(MainWindowTest, CloseWritesTheRecordsInTheirOrder)
+{
+    const std::vector<std::string> order = {"CONFIG", "EXTRA", "FTPSETTINGS", "RACSETTINGS", "EXTRA1", "DISKMAN"};
+    for (size_t blocked = 0; blocked < order.size(); ++blocked) {
+        Torvmain& w = start();
+        for (const std::string& value : order)
+            QFile::remove(QString::fromStdString(registryFile(value)));
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(registryFile(order[blocked]) + "/x")));
+        messages.clear();
+        w.close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(messages.size(), 1u) << order[blocked];
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i == blocked)
+                continue;
+            EXPECT_EQ(!storedValue(order[i]).isEmpty(), i < blocked) << order[i] << " with " << order[blocked] << " blocked";
+        }
+        FormRegistry::Instance().DestroyAll();
+        QDir(QString::fromStdString(registryFile(order[blocked]))).removeRecursively();
+    }
+}
+
+TEST_F(MainWindowTest, TheNewerVersionNoticeIsShownAtClose)
+{
+    Torvmain& w = start();
+    w.SetNewerVersion("Z20051001");
+    w.close();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].rfind("A newer version is Orvalen Remote Control  is now available : Z20051001\n", 0), 0u)
+        << messages[0];
+}
+
+// Only a user password is set: it is asked for all the same.
+TEST_F(MainWindowTest, AWrongStartupPasswordEndsTheProgramAndStartsNoVersionCheck)
+{
+    editExtra1([](Extra1Record& r) {
+        r.SetUserPasswordRequired(true);
+        r.SetScrambledUserPassword(ScramblePassword("letmein"));
+    });
+    editConfig([](ConfigRecord& c) { c.SetNoVersionCheck(false); });
+    int asked = 0;
+    modalAnswer = TypePassword("wrong", &asked);
+    int checks = 0;
+    window = FormRegistry::Instance().Create<Torvmain>();
+    window->StartVersionCheck = [&] { ++checks; };
+    window->Init();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(sawMessage("Incorrect Password - Program Terminating"));
+    EXPECT_TRUE(Application::instance().terminated());
+    EXPECT_EQ(checks, 0);
+    EXPECT_FALSE(window->LogOffAdministrator1->Visible());
+    EXPECT_NE(window->Manager(), nullptr); // the rest of Init ran
+}
+
+TEST_F(MainWindowTest, TheRightStartupPasswordShowsTheLogOffControls)
+{
+    editExtra1([](Extra1Record& r) {
+        r.SetUserPasswordRequired(true);
+        r.SetScrambledAdminPassword(ScramblePassword("boss"));
+        r.SetScrambledUserPassword(ScramblePassword("letmein"));
+    });
+    editConfig([](ConfigRecord& c) { c.SetNoVersionCheck(false); });
+    for (const char* typed : {"letmein", "boss"}) {
+        modalAnswer = TypePassword(typed);
+        int checks = 0;
+        window = FormRegistry::Instance().Create<Torvmain>();
+        window->StartVersionCheck = [&] { ++checks; };
+        window->Init();
+        EXPECT_FALSE(Application::instance().terminated()) << typed;
+        EXPECT_EQ(checks, 1);
+        EXPECT_TRUE(window->LogOffAdministrator1->Visible());
+        EXPECT_EQ(window->RememberedPassword(), ScramblePassword(typed));
+        FormRegistry::Instance().DestroyAll();
+    }
+}
+
+TEST_F(MainWindowTest, WithoutThePasswordFlagNobodyIsAskedAndTheVersionCheckFollowsItsFlag)
+{
+    int asked = 0;
+    modalAnswer = TypePassword("x", &asked);
+    for (bool noCheck : {false, true}) {
+        editConfig([&](ConfigRecord& c) { c.SetNoVersionCheck(noCheck); });
+        int checks = 0;
+        window = FormRegistry::Instance().Create<Torvmain>();
+        window->StartVersionCheck = [&] { ++checks; };
+        window->Init();
+        EXPECT_EQ(checks, noCheck ? 0 : 1);
+        FormRegistry::Instance().DestroyAll();
+    }
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(MainWindowTest, AStoredCameraBarFlagWithoutABarClosesCleanly)
+{
+    editExtra1([](Extra1Record& r) { r.SetCameraBarShown(true); });
+    Torvmain& w = start();
+    w.close();
+    orv::tregconfig store;
+    Extra1Record extra1;
+    store.ReadExtra1(extra1);
+    EXPECT_TRUE(extra1.CameraBarShown());
+}
+
+TEST_F(MainWindowTest, TheFormsAreCreatedInTheirStartUpOrderMainWindowFirst)
+{
+    CreateStartupFormsInOrder(FormRegistry::Instance());
+    const std::vector<gui::TForm*> forms = FormRegistry::Instance().Forms();
+    ASSERT_EQ(forms.size(), 47u);
+    EXPECT_NE(dynamic_cast<Torvmain*>(forms.front()), nullptr);
+    const std::vector<std::string> names = {"orvmain", "splash1", "waitform", "loadprog", "loadingwc", "imageproc"};
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(forms[i]->objectName().toStdString(), names[i]);
+    EXPECT_EQ(forms.back()->objectName().toStdString(), "patrol_schedule_edit");
+    EXPECT_EQ(forms[22]->objectName().toStdString(), "getpwstring");
+}
