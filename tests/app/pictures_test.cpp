@@ -452,3 +452,80 @@ TEST_F(PictureTest, CaptionsAreDrawnOnTheSinglePicture)
     EXPECT_TRUE(Near(captioned.pixelColor(160, 200), Qt::white)); // below the caption line
     EXPECT_TRUE(messages.empty());
 }
+
+TEST_F(PictureTest, AnEightBitScreenShowsTheQuantisedPictureWithoutTheBanner)
+{
+    const CurrentPicture picture = PictureOf({400, 200}, QColor(30, 200, 90));
+    for (int depth : {24, 8}) {
+        colorDepth = depth;
+        Torvmain& w = start();
+        EXPECT_EQ(w.ColorDepth(), depth);
+        w.SetZoom(4);
+        w.DisplayPicture(&picture, 2, true, true);
+        const QImage shown = w.Image1->Picture().Image();
+        if (depth == 24) {
+            EXPECT_EQ(gui::FromQColor(shown.pixelColor(60, 160)), gui::clRed); // the banner
+        } else {
+            EXPECT_EQ(shown.format(), QImage::Format_RGB32); // the image control's bitmap
+            EXPECT_TRUE(Near(shown.pixelColor(60, 160), QColor(30, 200, 90), 60))
+                << shown.pixelColor(60, 160).name().toStdString();
+        }
+        EXPECT_TRUE(Near(shown.pixelColor(200, 20), QColor(30, 200, 90), 60));
+        FormRegistry::Instance().DestroyAll();
+    }
+}
+
+TEST_F(PictureTest, TheEnhancerStretchesALowContrastPicture)
+{
+    Torvmain& w = start();
+    w.SetZoom(4);
+    QImage grey(200, 100, QImage::Format_RGB32);
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 100; ++y)
+            grey.setPixelColor(x, y, QColor(100 + x / 8, 100 + x / 8, 100 + x / 8));
+    std::string jpeg;
+    ASSERT_TRUE(EncodeJpeg(grey, 100, jpeg));
+    const CurrentPicture picture = CurrentPicture::FromJpeg(std::vector<uint8_t>(jpeg.begin(), jpeg.end()));
+    w.DisplayPicture(&picture, 2, false, true);
+    const int plainLeft = w.Image1->Picture().Image().pixelColor(2, 50).red();
+    w.SetEnhancer(3, 3, true);
+    w.RedisplayCurrentPicture();
+    const QImage enhanced = w.Image1->Picture().Image();
+    EXPECT_LT(enhanced.pixelColor(2, 50).red(), plainLeft - 40);
+    EXPECT_GT(enhanced.pixelColor(196, 50).red(), 200);
+    // The button is the on switch.
+    w.enhancebtn->setEnabled(true);
+    w.enhancebtn->Click();
+    EXPECT_FALSE(w.enhancebtn->Down());
+    w.RedisplayCurrentPicture();
+    EXPECT_NEAR(w.Image1->Picture().Image().pixelColor(2, 50).red(), plainLeft, 3);
+}
+
+TEST_F(PictureTest, APatrolCapableCameraTypeEnablesThePatrolButton)
+{
+    QByteArray type(18224, '\0');
+    type[0] = 5;
+    type.replace(1, 5, "Dome1");
+    type[5890] = 4;
+    QFile cdf(QString::fromStdString(home.file("DOME1.CDF")));
+    ASSERT_TRUE(cdf.open(QIODevice::WriteOnly));
+    cdf.write(type);
+    cdf.close();
+    orvfake::FakeCamera dome = Cam("D", true, 255);
+    dome.typeName = "DOME1";
+    dome.patrol = true;
+    orvfake::FakeCamera skipped = Cam("S", true, 255);
+    skipped.typeName = "dome1";
+    skipped.typeField = 3;
+    Torvmain& w = connected({dome, Cam("Plain", true, 255), skipped});
+    w.SelectCamera(1);
+    EXPECT_TRUE(w.patrolbtn->isEnabled());
+    EXPECT_EQ(w.patrolbtn->ImageIndex(), 71);
+    EXPECT_TRUE(w.patrolbtn->Down());
+    w.SelectCamera(2);
+    EXPECT_FALSE(w.patrolbtn->isEnabled());
+    EXPECT_EQ(w.patrolbtn->ImageIndex(), 72);
+    EXPECT_FALSE(w.patrolbtn->Down());
+    w.SelectCamera(3); // type 3: no lookup, the button stays off
+    EXPECT_FALSE(w.patrolbtn->isEnabled());
+}

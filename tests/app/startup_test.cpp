@@ -328,3 +328,23 @@ TEST_F(MainWindowTest, TheFormsAreCreatedInTheirStartUpOrderMainWindowFirst)
     EXPECT_EQ(forms.back()->objectName().toStdString(), "patrol_schedule_edit");
     EXPECT_EQ(forms[22]->objectName().toStdString(), "getpwstring");
 }
+
+TEST_F(MainWindowTest, TheFrameBitmapsAreRaisedWithASunkenTop)
+{
+    Torvmain& w = start(false);
+    for (int i = 0; i < 2; ++i) {
+        const gui::TBitmap& b = w.FrameBitmap(i);
+        ASSERT_EQ(b.Width(), 64);
+        ASSERT_EQ(b.Height(), 64);
+        const QImage& img = b.Image();
+        const auto at = [&](int x, int y) { return gui::FromQColor(img.pixelColor(x, y)); };
+        EXPECT_EQ(at(0, 0), gui::ColorToRGB(i == 0 ? gui::clBtnFace : gui::clBtnShadow));
+        EXPECT_EQ(at(2, 30), gui::ColorToRGB(gui::clBtnHighlight)); // raised: left edge
+        EXPECT_EQ(at(61, 30), gui::ColorToRGB(gui::clBtnShadow));   // raised: right edge
+        EXPECT_EQ(at(30, 61), gui::ColorToRGB(gui::clBtnShadow));   // raised: bottom edge
+        EXPECT_EQ(at(4, 20), gui::ColorToRGB(gui::clBtnShadow));    // sunken: left edge
+        EXPECT_EQ(at(58, 20), gui::ColorToRGB(gui::clBtnHighlight)); // sunken: right edge
+        EXPECT_EQ(at(30, 42), gui::ColorToRGB(gui::clBtnHighlight)); // sunken: bottom at 43
+        EXPECT_EQ(at(30, 50), gui::ColorToRGB(i == 0 ? gui::clBtnFace : gui::clBtnShadow));
+    }
+}

@@ -130,6 +130,8 @@ public:
     bool Connecting() const { return connecting_; }
     gui::TShiftState LastShiftState() const { return lastShiftState_; }
     void SetEnhancer(int16_t value1, int16_t value2, bool on);
+    // The two raised frame pictures (0: button face, 1: button shadow).
+    const gui::TBitmap& FrameBitmap(int index) const { return frameBitmaps_[index == 0 ? 0 : 1]; }
 
     // The newer-version notice shown at close (set by the version check).
     void SetNewerVersion(const std::string& text);

@@ -240,6 +240,9 @@ void Torvmain::wireEvents()
     autorotatetimer.SetOnTimer([this] { autorotatetimerTimer(); });
 
     ToolButton4->OnClick = [this](QObject* s) { ToolButton4Click(s); };
+    // The enhancer's on byte is the button's state; it takes effect with the
+    // next picture.
+    enhancebtn->OnClick = [this](QObject*) { enhancerOn_ = enhancebtn->Down() ? 1 : 0; };
     SpeedButton33->OnClick = [this](QObject* s) { SpeedButton33Click(s); };
     SpeedButton34->OnClick = [this](QObject* s) { SpeedButton34Click(s); };
     SpeedButton35->OnClick = [this](QObject* s) { SpeedButton35Click(s); };

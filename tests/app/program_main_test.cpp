@@ -1,0 +1,85 @@
+// The program block: the whole start-up and the message loop, run in the
+// test process (whose QApplication stands in for the program's own).
+#include "app/dialogs/getpwstring.h"
+#include "app/program_main.h"
+#include "main_window_fixture.h"
+#include "remote/settings/password_scramble.h"
+
+#include <QElapsedTimer>
+#include <QImageReader>
+
+using namespace orv;
+using orvtest::MainWindowTest;
+
+namespace {
+// Sets an environment variable for the length of a scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+} // namespace
+
+TEST_F(MainWindowTest, TheProgramRunsUntilItsWindowClosesAndLeavesAScreenshot)
+{
+    const std::string shot = home.file("shot.png");
+    ScopedEnv quit("ORVRC_QUIT_AFTER_MS", "300");
+    ScopedEnv file("ORVRC_SCREENSHOT", shot);
+    EXPECT_EQ(RunProgram(), 0);
+    QImageReader reader(QString::fromStdString(shot));
+    EXPECT_EQ(reader.size(), QSize(640, 480));
+    EXPECT_FALSE(storedValue("DISKMAN").isEmpty()); // the close wrote the records
+    EXPECT_TRUE(FormRegistry::Instance().Forms().empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, AnInitFailureIsShownAndEndsTheProgramWithoutItsLoop)
+{
+    const std::string notAFolder = home.file("registry-file");
+    QFile f(QString::fromStdString(notAFolder));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ScopedEnv registry("ORVRC_REGISTRY_DIR", notAFolder);
+    EXPECT_EQ(RunProgram(), 1);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Error reading the system registry -- please write down the next message and contact Quendral");
+    EXPECT_EQ(messages[1], "Registry open key failed");
+    EXPECT_TRUE(FormRegistry::Instance().Forms().empty());
+}
+
+TEST_F(MainWindowTest, AfterAWrongStartupPasswordTheLoopNeverRuns)
+{
+    editExtra1([](Extra1Record& r) {
+        r.SetUserPasswordRequired(true);
+        r.SetScrambledUserPassword(ScramblePassword("letmein"));
+    });
+    modalAnswer = [](gui::TForm& form) {
+        if (auto* prompt = dynamic_cast<Tgetpwstring*>(&form)) {
+            prompt->Edit1->SetText("guess");
+            return int(gui::mrOk);
+        }
+        return int(gui::mrCancel);
+    };
+    ScopedEnv quit("ORVRC_QUIT_AFTER_MS", "20000"); // a loop that ran would last this long
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_LT(t.elapsed(), 15000);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Incorrect Password - Program Terminating"}));
+    EXPECT_TRUE(storedValue("DISKMAN").isEmpty()); // no close ran
+}
