@@ -36,7 +36,7 @@ echo "demo: simulated host with 4 cameras on 127.0.0.1:$port"
 # A settings store and program folder of the demo's own.
 export ORVRC_HOME="$work/home" ORVRC_REGISTRY_DIR="$work/registry"
 mkdir -p "$ORVRC_HOME" "$ORVRC_REGISTRY_DIR"
-python3 - "$ORVRC_REGISTRY_DIR" "$port" "$user" "$password" <<'PY'
+/usr/bin/python3 - "$ORVRC_REGISTRY_DIR" "$port" "$user" "$password" <<'PY'
 import os, struct, sys
 root, port, user, password = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 key = os.path.join(root, "HKEY_CURRENT_USER", "Software", "QuenDral", "orvclient1")
@@ -70,7 +70,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "$bindir/orvrc"
 else
   seconds=${ORVRC_DEMO_SECONDS:-6}
-  shot=${ORVRC_DEMO_SHOT:-$PWD/orvrc-demo.png}
+  shot=${ORVRC_DEMO_SHOT:-$(dirname "$bindir")/orvrc-demo.png}
   echo "demo: no display; running the client offscreen for $seconds seconds"
   QT_QPA_PLATFORM=offscreen ORVRC_QUIT_AFTER_MS=$((seconds * 1000)) ORVRC_SCREENSHOT="$shot" "$bindir/orvrc"
   echo "demo: screenshot of the main window: $shot"
