@@ -6,6 +6,7 @@
 #include "main_window_fixture.h"
 #include "platform/jpeg/jpeg_codec.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTextStream>
 
@@ -528,4 +529,69 @@ TEST_F(PictureTest, APatrolCapableCameraTypeEnablesThePatrolButton)
     EXPECT_FALSE(w.patrolbtn->Down());
     w.SelectCamera(3); // type 3: no lookup, the button stays off
     EXPECT_FALSE(w.patrolbtn->isEnabled());
+}
+
+TEST_F(PictureTest, AReplyRepaintsEveryTwoByTwoCellOfItsCamera)
+{
+    Torvmain& w = connected({Cam("A", true, 255), Cam("B", true, 255)});
+    w.Manager()->DeactivateAll();
+    orvtest::waitUntil([] { return false; }, 200);
+    w.PageControl2->SetActivePage(w.QuadSheet);
+    w.resizetimerTimer();
+    w.SetQuadCameras({1, 1, 2, 0});
+    w.DrawGrid13->Repaint();
+    std::vector<int> drawn;
+    const auto original = w.DrawGrid13->OnDrawCell;
+    w.DrawGrid13->OnDrawCell = [&](QObject* s, int col, int row, const gui::TRect& r, gui::TGridDrawState st) {
+        drawn.push_back(row * 2 + col);
+        original(s, col, row, r, st);
+    };
+    w.CameraPictureChanged(HeaderFor(1, 0));
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1}));
+    drawn.clear();
+    w.PageControl2->SetActivePage(w.SinglePictureSheet);
+    w.CameraPictureChanged(HeaderFor(1, 0));
+    EXPECT_TRUE(drawn.empty());
+}
+
+TEST_F(PictureTest, SelectingACameraLeavesTheRecordingsPageSilently)
+{
+    Torvmain& w = connected({Cam("A", true, 255), Cam("B", true, 255)});
+    int changes = 0;
+    w.PageControl2->OnChange = [&](QObject*) { ++changes; };
+    w.PageControl2->SetActivePage(w.RecordingsSheet);
+    w.SelectCamera(2);
+    EXPECT_EQ(w.PageControl2->ActivePage(), w.SinglePictureSheet);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(PictureTest, AClickWithShiftHeldDoesNotSwitchCameras)
+{
+    Torvmain& w = connected({Cam("A", true, 255), Cam("B", true, 255)});
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // Keys go where the focus is, as the window system sends them.
+    const auto focused = [&]() -> QWidget* { return QApplication::focusWidget() ? QApplication::focusWidget() : &w; };
+    QTest::keyPress(focused(), Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(w.LastShiftState(), gui::ssShift);
+    const int columns = w.DrawGrid11->ColCount();
+    const gui::TRect second = w.DrawGrid11->CellRect(1 % columns, 1 / columns);
+    QTest::mouseClick(w.DrawGrid11->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(second.Left + 9, second.Top + 9));
+    EXPECT_EQ(w.CurrentCamera(), 1);
+    EXPECT_EQ(w.PreviousCamera(), 1);
+    QTest::keyRelease(focused(), Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(w.LastShiftState(), 0u);
+    QTest::mouseClick(w.DrawGrid11->viewport(), Qt::LeftButton, {}, QPoint(second.Left + 9, second.Top + 9));
+    EXPECT_EQ(w.CurrentCamera(), 2);
+}
+
+TEST_F(PictureTest, TheResizeTimerKeepsTheThumbnailPanelAtLeastThirtyWide)
+{
+    Torvmain& w = start();
+    w.Docking().SetExtent(w.pagecontrol1, 10);
+    w.resize(w.width() + 10, w.height());
+    EXPECT_TRUE(w.resizetimer.Enabled());
+    ASSERT_TRUE(orvtest::waitUntil([&] { return !w.resizetimer.Enabled(); }, 3000));
+    EXPECT_EQ(w.Docking().Extent(w.pagecontrol1), 30);
 }

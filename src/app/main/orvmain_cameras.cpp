@@ -191,7 +191,17 @@ void Torvmain::DrawGrid13DragDrop(QObject*, TDragObject* source, int x, int y)
     DrawGrid13->Update();
 }
 
-void Torvmain::FormKeyDown(QObject*, int&, TShiftState shift) { lastShiftState_ = shift & (ssShift | ssAlt | ssCtrl); }
+void Torvmain::FormKeyDown(QObject*, int& key, TShiftState shift)
+{
+    lastShiftState_ = shift & (ssShift | ssAlt | ssCtrl);
+    // A modifier's own press may report the state from before it.
+    if (key == Qt::Key_Shift)
+        lastShiftState_ |= ssShift;
+    else if (key == Qt::Key_Control)
+        lastShiftState_ |= ssCtrl;
+    else if (key == Qt::Key_Alt)
+        lastShiftState_ |= ssAlt;
+}
 
 void Torvmain::FormKeyUp(QObject*, int& key, TShiftState shift)
 {
