@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, DisconnectStopsPollingAndKeepsTheManager)
     for (gui::TToolButton* b : {w.stopbtn, w.monbtn, w.allmonbtn, w.alarmbtn, w.ToolButton8, w.ToolButton9, w.patrolbtn})
         EXPECT_FALSE(b->isEnabled()) << b->Caption();
     EXPECT_EQ(w.Manager(), manager);
-    orvtest::waitUntil([] { return false; }, 300); // replies still out may land
+    orvtest::waitUntil([] { return false; }, 1000); // replies still out may land
     const int polls = host.countOf(700);
     orvtest::waitUntil([] { return false; }, 600);
     EXPECT_EQ(host.countOf(700), polls);

@@ -318,8 +318,9 @@ TEST_F(PictureTest, TheStatusLineTellsTheCamerasMode)
     for (const auto& k : cases) {
         w.SelectCamera(k.camera);
         EXPECT_EQ(w.CameraStatusLabel->Caption(), k.status) << k.camera;
-        if (k.centre)
+        if (k.centre) {
             EXPECT_EQ(w.CentreLabel->text().toStdString(), k.centre) << k.camera;
+        }
     }
     w.SelectCamera(4);
     EXPECT_EQ(w.CameraNameLabel->text().toStdString(), "R&D");
