@@ -348,3 +348,45 @@ TEST_F(MainWindowTest, TheFrameBitmapsAreRaisedWithASunkenTop)
         EXPECT_EQ(at(30, 50), gui::ColorToRGB(i == 0 ? gui::clBtnFace : gui::clBtnShadow));
     }
 }
+
+// The check before a command: an administrator password that is not set
+// opens nothing, so a cancelled prompt is no way in.
+TEST_F(MainWindowTest, TheActionPasswordCheckAcceptsOnlyAStoredPassword)
+{
+    struct {
+        const char* admin;
+        const char* user;
+        const char* typed; // nullptr: the prompt is cancelled
+        bool passes;
+    } cases[] = {
+        {"boss", "letmein", "boss", true},
+        {"boss", "letmein", "letmein", true},
+        {"boss", "letmein", "guess", false},
+        {"boss", "letmein", nullptr, false},
+        {"", "letmein", nullptr, false},
+        {"", "letmein", "", false},
+        {"", "letmein", "letmein", true},
+    };
+    for (const auto& k : cases) {
+        editExtra1([&](Extra1Record& r) {
+            r.SetPasswordForEverything(true);
+            r.SetScrambledAdminPassword(k.admin[0] ? ScramblePassword(k.admin) : std::string());
+            r.SetScrambledUserPassword(ScramblePassword(k.user));
+        });
+        int asked = 0;
+        modalAnswer = TypePassword(k.typed, &asked);
+        Torvmain& w = start(false);
+        const std::string label = std::string(k.admin) + "/" + k.user + "/" + (k.typed ? k.typed : "(cancelled)");
+        bool passed = true;
+        try {
+            w.ConfirmActionPassword();
+        } catch (const std::exception& e) {
+            passed = false;
+            EXPECT_STREQ(e.what(), "Incorrect Password") << label;
+        }
+        EXPECT_EQ(passed, k.passes) << label;
+        EXPECT_EQ(asked, 1) << label;
+        EXPECT_EQ(w.LogOffAdministrator1->Visible(), k.passes) << label;
+        FormRegistry::Instance().DestroyAll();
+    }
+}

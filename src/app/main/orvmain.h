@@ -221,6 +221,8 @@ private:
     void buildPages();
     void buildImages();
     void wireEvents();
+    // Asks for a password when required and the remembered one opens nothing.
+    void confirmPassword(bool required);
     void setConnectedButtonsEnabled(bool enabled);
     void showConnectFailure(int32_t status);
     bool pageActive(const gui::TTabSheet* sheet) const;

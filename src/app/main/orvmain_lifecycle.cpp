@@ -206,40 +206,32 @@ void Torvmain::Init()
         StartVersionCheck();
 }
 
-void Torvmain::ConfirmStartupPassword()
+namespace {
+// A scrambled password that opens the window's locks: the stored user
+// password, or the administrator's when one is set (an unset one opens
+// nothing, else a cancelled prompt would let anyone in).
+bool KnownPassword(const Extra1Record& extra1, const std::string& scrambled)
 {
-    if (!EXTRA1.UserPasswordRequired())
-        return;
-    const std::string admin = EXTRA1.ScrambledAdminPassword();
-    const std::string user = EXTRA1.ScrambledUserPassword();
-    // An administrator password that is not set opens nothing (as in the
-    // action check): else a user password alone would never be asked for.
-    const auto known = [&](const std::string& p) { return (!p.empty() && p == admin) || p == user; };
-    if (known(rememberedPassword_))
+    const std::string admin = extra1.ScrambledAdminPassword();
+    return (!scrambled.empty() && scrambled == admin) || scrambled == extra1.ScrambledUserPassword();
+}
+} // namespace
+
+void Torvmain::confirmPassword(bool required)
+{
+    if (!required || KnownPassword(EXTRA1, rememberedPassword_))
         return;
     const std::string typed = FormRegistry::Instance().Get<Tgetpwstring>().AskPassword(LoadResString(msg::EnterPassword));
     rememberedPassword_ = ScramblePassword(typed);
-    if (!known(rememberedPassword_))
+    if (!KnownPassword(EXTRA1, rememberedPassword_))
         throw std::runtime_error(LoadResString(msg::IncorrectPassword));
     LogOffAdministrator1->SetVisible(true);
     logoffbtn->setVisible(true);
 }
 
-void Torvmain::ConfirmActionPassword()
-{
-    if (!EXTRA1.PasswordForEverything())
-        return;
-    const std::string admin = EXTRA1.ScrambledAdminPassword();
-    const std::string user = EXTRA1.ScrambledUserPassword();
-    if ((!rememberedPassword_.empty() && rememberedPassword_ == admin) || rememberedPassword_ == user)
-        return;
-    const std::string typed = FormRegistry::Instance().Get<Tgetpwstring>().AskPassword(LoadResString(msg::EnterPassword));
-    rememberedPassword_ = ScramblePassword(typed);
-    if (rememberedPassword_ != admin && rememberedPassword_ != user)
-        throw std::runtime_error(LoadResString(msg::IncorrectPassword));
-    LogOffAdministrator1->SetVisible(true);
-    logoffbtn->setVisible(true);
-}
+void Torvmain::ConfirmStartupPassword() { confirmPassword(EXTRA1.UserPasswordRequired()); }
+
+void Torvmain::ConfirmActionPassword() { confirmPassword(EXTRA1.PasswordForEverything()); }
 
 void Torvmain::FormShow(QObject*)
 {
