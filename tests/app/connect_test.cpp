@@ -209,3 +209,44 @@ TEST_F(MainWindowTest, ClosingWhilePollingFreesEverythingCleanly)
     orvtest::waitUntil([] { return false; }, 400);
     EXPECT_TRUE(messages.empty());
 }
+
+// A connect made while another command waits replaces a manager that cannot
+// be freed yet; the replies it still has out must not reach the window.
+TEST_F(MainWindowTest, RepliesOfAReplacedManagerDoNotReachTheWindow)
+{
+    useHost(false);
+    host.addFault(Delay(700, 300, orvfake::kAlways));
+    Torvmain& w = start();
+    connect();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return host.countOf(700) >= 2; }, 10000));
+    {
+        WaitScope otherCommand;
+        connect(); // disconnects
+        w.CONFIG.SetConnectWithMonitoringOff(true); // the new manager does not poll
+        connect();
+        ASSERT_EQ(w.ToolButton4->Caption(), "Connected");
+        w.ResetFrameCounter();
+        orvtest::waitUntil([] { return false; }, 1000); // the old replies land
+        EXPECT_EQ(w.FrameCounter(), 0);
+    }
+    orvtest::waitUntil([] { return false; }, 100);
+}
+
+// The same for a window freed while a wait runs: the late replies of its
+// manager find no window (the sanitizer build reports any use of it).
+TEST_F(MainWindowTest, RepliesAfterTheWindowIsFreedInsideAWaitGoNowhere)
+{
+    useHost(false);
+    host.addFault(Delay(700, 300, orvfake::kAlways));
+    start();
+    connect();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return host.countOf(700) >= 2; }, 10000));
+    {
+        WaitScope otherCommand;
+        FormRegistry::Instance().DestroyAll();
+        window = nullptr;
+        orvtest::waitUntil([] { return false; }, 1000);
+    }
+    orvtest::waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(messages.empty());
+}
