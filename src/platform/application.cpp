@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include "platform/guard.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <cstdio>
@@ -41,14 +43,14 @@ void Application::leaveWait()
     while (waitDepth_ == 0 && !deferred_.empty()) {
         auto fn = std::move(deferred_.front());
         deferred_.erase(deferred_.begin());
-        fn();
+        RunGuarded(fn); // runs from a wait's destructor: nothing may leave it
     }
 }
 
 void Application::whenNoWait(std::function<void()> fn)
 {
     if (waitDepth_ == 0)
-        fn();
+        RunGuarded(fn);
     else
         deferred_.push_back(std::move(fn));
 }

@@ -34,7 +34,8 @@ public:
     void enterWait() { ++waitDepth_; }
     void leaveWait();
 
-    // Runs fn once no wait is running (at once when none is).
+    // Runs fn once no wait is running (at once when none is), through the
+    // exception guard.
     void whenNoWait(std::function<void()> fn);
 
 private:

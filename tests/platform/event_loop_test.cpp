@@ -8,6 +8,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <thread>
 
 using namespace orv;
@@ -138,4 +139,22 @@ TEST(Application, DeferredWorkRunsWhenTheLastWaitEnds)
     EXPECT_EQ(order, (std::vector<int>{0, 1}));
     app.whenNoWait([&] { order.push_back(2); });
     EXPECT_EQ(order.back(), 2);
+}
+
+TEST(Application, DeferredWorkThatThrowsGoesToTheHandlerAndTheRestStillRuns)
+{
+    auto& app = Application::instance();
+    std::vector<std::string> reported;
+    app.setExceptionHandler([&](const std::string& m) { reported.push_back(m); });
+    std::vector<int> order;
+    {
+        WaitScope wait;
+        app.whenNoWait([] { throw std::runtime_error("deferred step failed"); });
+        app.whenNoWait([&] { order.push_back(1); });
+    }
+    app.whenNoWait([] { throw std::runtime_error("immediate step failed"); });
+    app.setExceptionHandler({});
+    EXPECT_EQ(order, (std::vector<int>{1}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"deferred step failed", "immediate step failed"}));
+    EXPECT_EQ(app.waitDepth(), 0);
 }
