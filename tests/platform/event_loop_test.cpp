@@ -109,18 +109,27 @@ TEST(TTimer, FreeingTheTimerInsideItsOwnHandlerIsSafe)
 
 TEST(TTimer, SettingEnabledAgainRestartsTheInterval)
 {
+    // Re-enabling every 100 ms keeps pushing the first tick out, well past
+    // one interval: it comes a whole interval after the last re-enable. A
+    // loaded machine only makes the gaps longer, so the bound holds then too.
     int fired = 0;
+    uint32_t firstTick = 0;
     TTimer timer;
     timer.SetInterval(1000);
-    timer.SetOnTimer([&] { ++fired; });
-    // Re-enabling every 100 ms keeps pushing the first tick out, well past
-    // one interval.
+    timer.SetOnTimer([&] {
+        if (fired++ == 0)
+            firstTick = GetTickCount();
+    });
+    uint32_t lastEnable = GetTickCount();
     for (int i = 0; i < 15; ++i) {
         orvtest::waitUntil([] { return false; }, 100);
+        if (fired > 0)
+            break;
         timer.SetEnabled(true);
+        lastEnable = GetTickCount();
     }
-    EXPECT_EQ(fired, 0);
-    EXPECT_TRUE(orvtest::waitUntil([&] { return fired > 0; }, 2000));
+    ASSERT_TRUE(orvtest::waitUntil([&] { return fired > 0; }, 5000));
+    EXPECT_GE(firstTick - lastEnable, 950u);
 }
 
 TEST(Application, DeferredWorkRunsWhenTheLastWaitEnds)
