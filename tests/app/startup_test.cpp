@@ -390,3 +390,16 @@ TEST_F(MainWindowTest, TheActionPasswordCheckAcceptsOnlyAStoredPassword)
         FormRegistry::Instance().DestroyAll();
     }
 }
+
+// Sizes from the store are not trusted: extreme ones leave a usable window.
+TEST_F(MainWindowTest, ExtremeStoredPanelAndWindowSizesLeaveAUsableWindow)
+{
+    for (int32_t panel : {INT32_MAX, -5}) {
+        editConfig([&](ConfigRecord& c) { c.SetPanelWidth(panel); });
+        Torvmain& w = start();
+        w.resizetimerTimer();
+        EXPECT_GE(w.pagecontrol1->width(), 30) << panel;
+        EXPECT_GT(w.MainPanel->width(), 0) << panel;
+        FormRegistry::Instance().DestroyAll();
+    }
+}

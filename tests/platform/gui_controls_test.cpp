@@ -324,3 +324,29 @@ TEST(GuiAlignLayout, DocksInOrderAndTheClientTakesTheRest)
     form.Docking().setGeometry(form.rect());
     EXPECT_EQ(client->geometry(), QRect(0, 0, 120, 90));
 }
+
+TEST(GuiSplitter, DraggingKeepsTheMinimumOnBothSides)
+{
+    TForm form;
+    form.resize(400, 200);
+    auto* client = new QWidget(&form);
+    auto* panel = new QWidget(&form);
+    form.Docking().Add(panel, TAlign::alRight, 100);
+    auto* splitter = new TSplitter(&form, &form.Docking(), panel, 30);
+    form.Docking().Add(splitter, TAlign::alRight, 4);
+    form.Docking().Add(client, TAlign::alClient);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QPoint grip(2, 100);
+    // Far to the left: the panel grows until 30 pixels are left beside it.
+    QTest::mousePress(splitter, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(splitter, grip - QPoint(5000, 0));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, grip - QPoint(5000, 0));
+    EXPECT_EQ(form.Docking().Extent(panel), 400 - 4 - 30);
+    EXPECT_EQ(client->width(), 30);
+    // Far to the right: the panel keeps its 30.
+    QTest::mousePress(splitter, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(splitter, grip + QPoint(5000, 0));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, grip + QPoint(5000, 0));
+    EXPECT_EQ(form.Docking().Extent(panel), 30);
+}

@@ -14,8 +14,10 @@ void Torvmain::FormResize(QObject*) { resizetimer.SetEnabled(true); }
 void Torvmain::resizetimerTimer()
 {
     resizetimer.SetEnabled(false);
-    if (Docking().Extent(pagecontrol1) < 30)
-        Docking().SetExtent(pagecontrol1, 30);
+    // The panel leaves the pictures room (a stored width may be anything),
+    // and stays at least 30 wide.
+    const int panel = std::min(Docking().Extent(pagecontrol1), Docking().MaxExtent(pagecontrol1, 30));
+    Docking().SetExtent(pagecontrol1, std::max(30, panel));
     if (pageActive(SinglePictureSheet)) {
         if (currentPicture_ && !currentPicture_->Empty())
             RedisplayCurrentPicture();

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
 
 namespace orv::gui {
 
@@ -51,6 +52,25 @@ int TAlignLayout::Extent(const QWidget* w) const
     return e ? e->extent : 0;
 }
 
+int TAlignLayout::MaxExtent(const QWidget* w, int keep) const
+{
+    const Entry* target = find(w);
+    if (!target)
+        return 0;
+    const bool across = target->align == TAlign::alLeft || target->align == TAlign::alRight;
+    const QRect area = parentWidget() ? parentWidget()->contentsRect() : geometry();
+    int64_t room = across ? area.width() : area.height();
+    for (const Entry& e : entries_) {
+        if (&e == target || e.item->isEmpty())
+            continue;
+        const bool sameAxis = across ? (e.align == TAlign::alLeft || e.align == TAlign::alRight)
+                                     : (e.align == TAlign::alTop || e.align == TAlign::alBottom);
+        if (sameAxis)
+            room -= e.extent;
+    }
+    return static_cast<int>(std::clamp<int64_t>(room - keep, 0, INT32_MAX));
+}
+
 void TAlignLayout::SetExtent(QWidget* w, int extent)
 {
     if (Entry* e = find(w)) {
@@ -88,7 +108,7 @@ int TAlignLayout::count() const { return static_cast<int>(entries_.size()); }
 
 QSize TAlignLayout::sizeHint() const
 {
-    int w = 0, h = 0;
+    int64_t w = 0, h = 0; // extents come from stored settings: no overflow
     for (const Entry& e : entries_) {
         if (e.item->isEmpty())
             continue;
@@ -97,7 +117,8 @@ QSize TAlignLayout::sizeHint() const
         else if (e.align == TAlign::alLeft || e.align == TAlign::alRight)
             w += e.extent;
     }
-    return QSize(std::max(w, 100), std::max(h, 100));
+    const auto side = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 100, QWIDGETSIZE_MAX)); };
+    return QSize(side(w), side(h));
 }
 
 QSize TAlignLayout::minimumSize() const { return QSize(0, 0); }
@@ -168,7 +189,9 @@ void TSplitter::mouseMoveEvent(QMouseEvent* e)
     const int pos = vertical ? e->globalPosition().toPoint().x() : e->globalPosition().toPoint().y();
     const int delta = pos - pressPos_;
     const bool growsWithDelta = a == TAlign::alLeft || a == TAlign::alTop;
-    layout_->SetExtent(resized_, std::max(minExtent_, pressExtent_ + (growsWithDelta ? delta : -delta)));
+    const int64_t wanted = int64_t(pressExtent_) + (growsWithDelta ? delta : -delta);
+    const int64_t largest = layout_->MaxExtent(resized_, minExtent_);
+    layout_->SetExtent(resized_, static_cast<int>(std::max<int64_t>(minExtent_, std::min(wanted, largest))));
 }
 
 void TSplitter::mouseReleaseEvent(QMouseEvent*)

@@ -25,6 +25,9 @@ public:
     int Extent(const QWidget* w) const;
     void SetExtent(QWidget* w, int extent);
     TAlign AlignOf(const QWidget* w) const;
+    // The largest extent w may take while the other controls docked on its
+    // axis keep theirs and keep leaves that much for the rest (0 at least).
+    int MaxExtent(const QWidget* w, int keep) const;
 
     // QLayout
     void addItem(QLayoutItem* item) override;
@@ -47,7 +50,8 @@ private:
 };
 
 // A bar the user drags to change the extent of the control docked just
-// before it on the same side (as the library's splitter does).
+// before it on the same side (as the library's splitter does): the control
+// keeps at least minExtent, and so does the room left beside it.
 class TSplitter : public QWidget {
 public:
     TSplitter(QWidget* parent, TAlignLayout* layout, QWidget* resized, int minExtent = 30);
