@@ -17,7 +17,7 @@ TTimer::~TTimer()
     *alive_ = false;
     timer_->stop();
     QObject::disconnect(timer_, nullptr, nullptr, nullptr);
-    if (firing_)
+    if (firing_ > 0)
         timer_->deleteLater(); // freed from inside its own timeout: let it return first
     else
         delete timer_;
@@ -52,10 +52,10 @@ void TTimer::fire()
 {
     std::shared_ptr<bool> alive = alive_;
     std::function<void()> handler = onTimer_; // the handler may replace itself
-    firing_ = true;
+    ++firing_;
     RunGuarded(handler);
     if (*alive)
-        firing_ = false;
+        --firing_;
 }
 
 } // namespace orv

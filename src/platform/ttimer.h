@@ -38,7 +38,7 @@ private:
     bool enabled_ = true;
     std::function<void()> onTimer_;
     QTimer* timer_;
-    bool firing_ = false;
+    int firing_ = 0; // handler calls running (a handler that waits may see the next tick)
     std::shared_ptr<bool> alive_;
 };
 

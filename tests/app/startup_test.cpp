@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 #include <QTextStream>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace orv;
 using orvtest::MainWindowTest;
@@ -213,7 +215,7 @@ TEST_F(MainWindowTest, AMaximisedWindowStartsMaximised)
 
 // A value that cannot be written stops the writing there: the records before
 // it are written, the ones after are not, and the window still closes.
-TEST_F(MainWindowTest, CloseWritesTheRecordsInTheirOrder)
+TEST_F(MainWindowTest, CloseWritesEveryRecordThatCanBeWrittenAndReportsTheOneThatCannot)
 {
     const std::vector<std::string> order = {"CONFIG", "EXTRA", "FTPSETTINGS", "RACSETTINGS", "EXTRA1", "DISKMAN"};
     for (size_t blocked = 0; blocked < order.size(); ++blocked) {
@@ -228,11 +230,35 @@ TEST_F(MainWindowTest, CloseWritesTheRecordsInTheirOrder)
         for (size_t i = 0; i < order.size(); ++i) {
             if (i == blocked)
                 continue;
-            EXPECT_EQ(!storedValue(order[i]).isEmpty(), i < blocked) << order[i] << " with " << order[blocked] << " blocked";
+            EXPECT_FALSE(storedValue(order[i]).isEmpty()) << order[i] << " with " << order[blocked] << " blocked";
         }
         FormRegistry::Instance().DestroyAll();
         QDir(QString::fromStdString(registryFile(order[blocked]))).removeRecursively();
     }
+}
+
+// Each record lands by a rename over its value: watching the key folder for
+// renames shows the order of the writes.
+TEST_F(MainWindowTest, CloseWritesTheRecordsOnceEachInTheirOrder)
+{
+    Torvmain& w = start();
+    const std::string key = registryFile("CONFIG").substr(0, registryFile("CONFIG").rfind('/'));
+    int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(inotify_add_watch(fd, key.c_str(), IN_MOVED_TO), 0);
+    w.close();
+    std::vector<std::string> written;
+    alignas(inotify_event) char buf[8192];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            auto* ev = reinterpret_cast<inotify_event*>(buf + at);
+            if (ev->len)
+                written.emplace_back(ev->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+        }
+    }
+    close(fd);
+    EXPECT_EQ(written, (std::vector<std::string>{"CONFIG", "EXTRA", "FTPSETTINGS", "RACSETTINGS", "EXTRA1", "DISKMAN"}));
 }
 
 TEST_F(MainWindowTest, TheNewerVersionNoticeIsShownAtClose)

@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QTime>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace orv {
@@ -286,19 +287,28 @@ void Torvmain::FormClose(QObject*, TCloseAction&)
     }
     CONFIG.SetPanelWidth(Docking().Extent(pagecontrol1));
 
-    // Closing is always allowed: a store that cannot be written is reported
-    // and the shut-down goes on.
+    // Closing is always allowed: a record that cannot be written is reported
+    // and the others are still written, so one bad value never costs the
+    // user the rest of this session's settings.
     if (regconfig_) {
-        try {
-            regconfig_->WriteConfig(CONFIG);
-            regconfig_->WriteExtra(EXTRA);
-            regconfig_->WriteFtpSettings(FTPSETTINGS);
-            regconfig_->WriteRacSettings(RACSETTINGS);
-            regconfig_->WriteExtra1(EXTRA1);
-            regconfig_->WriteDiskMan(DISKMAN);
-        } catch (const std::exception& e) {
-            MessageDlg(e.what(), TMsgDlgType::mtError, mbOK);
+        const std::function<void()> writes[] = {
+            [&] { regconfig_->WriteConfig(CONFIG); },
+            [&] { regconfig_->WriteExtra(EXTRA); },
+            [&] { regconfig_->WriteFtpSettings(FTPSETTINGS); },
+            [&] { regconfig_->WriteRacSettings(RACSETTINGS); },
+            [&] { regconfig_->WriteExtra1(EXTRA1); },
+            [&] { regconfig_->WriteDiskMan(DISKMAN); },
+        };
+        std::string failures;
+        for (const auto& write : writes) {
+            try {
+                write();
+            } catch (const std::exception& e) {
+                failures += (failures.empty() ? "" : "\n") + std::string(e.what());
+            }
         }
+        if (!failures.empty())
+            MessageDlg(failures, TMsgDlgType::mtError, mbOK);
         regconfig_.reset();
     }
 
