@@ -253,3 +253,28 @@ TEST_F(Exchange, ManyExchangesLeaveNoDescriptorOrRequestBehind)
         ASSERT_EQ(Run(i % 2 ? RequestLogin : RequestCameraList).header.Status(), StatusSuccess);
     EXPECT_LE(orvtest::openDescriptorCount(), descriptors);
 }
+
+TEST_F(Exchange, TheNextRequestMayStartOnThePortFromTheCallback)
+{
+    // The first exchange ends by an abort; its callback starts the next one
+    // on the same port, which must then run to its own reply.
+    host.addFault(Fault{.code = 731, .action = FaultAction::NoReplyKeepOpen});
+    Outcome first, second;
+    helper->SendRequest(RequestLogin, {}, [&](const ReplyHeader& h, const std::vector<uint8_t>&) {
+        first.header = h;
+        ++first.calls;
+        helper->SendRequest(RequestCameraList, {}, [&](const ReplyHeader& h2, const std::vector<uint8_t>& p) {
+            second.header = h2;
+            second.payload = p;
+            ++second.calls;
+        }, port);
+    }, port);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return host.countOf(731) == 1; }));
+    helper->AbortRequestOn(port);
+    EXPECT_EQ(first.header.Status(), StatusAborted);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return second.calls > 0; }, 10000));
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_EQ(second.header.Status(), StatusSuccess);
+    EXPECT_EQ(host.countOf(705), 1);
+    EXPECT_EQ(helper->PendingCount(), 0u);
+}

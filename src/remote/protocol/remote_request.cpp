@@ -208,6 +208,10 @@ void tremoterequest::Complete()
     if (completing_)
         return;
     completing_ = true;
+    // The connection is over: the port reported its close or was told to
+    // close. The callback may already start the next exchange on the same
+    // port, which the destructor must then leave alone.
+    started_ = false;
     timer_.SetEnabled(false);
     if (aborted_)
         header_.SetStatus(StatusAborted);
