@@ -148,10 +148,20 @@ TEST_F(Commands, PollsGoOnWhileACommandWaits)
 {
     host.setCameras({NamedCamera("A"), NamedCamera("B")});
     Connect();
-    host.addFault(Fault{.code = 710, .camera = 1, .delayMs = 600});
+    // The host holds the reply; the wait ends once camera 2 has polled
+    // three times meanwhile, however slowly the machine runs (or at the
+    // request's own time limit, which fails the test).
+    host.addFault(Fault{.code = 710, .camera = 1, .action = FaultAction::NoReplyKeepOpen});
     manager->ActivateAll();
     const int before = ChangesOf(2);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (ChangesOf(2) - before >= 3)
+            manager->GetCamera(1)->AbortCommand();
+    });
+    watch.start(10);
     manager->GetCamera(1)->Stop();
+    watch.stop();
     EXPECT_GE(ChangesOf(2) - before, 3); // camera 2 kept polling at 50 ms
     manager->DeactivateAll();
 }
@@ -160,12 +170,15 @@ TEST_F(Commands, ASecondCommandOnTheSameCameraWhileOneWaitsIsIgnored)
 {
     Connect();
     tremotewebcam* camera = manager->GetCamera(1);
-    host.addFault(Fault{.code = 710, .delayMs = 400});
+    // The host holds each first reply until the nested calls are done, so
+    // they run inside the wait however slowly the machine runs.
+    host.addFault(Fault{.code = 710, .action = FaultAction::NoReplyKeepOpen});
     QTimer::singleShot(100, [&] {
         camera->SetMonitorMode(254);   // ignored: the camera's command port is busy
         camera->SendPtzCommand(719);   // ignored
         manager->GetCamera(2)->SendPtzCommand(720); // another camera: runs
         manager->SetAlarms(true);      // the manager's own port: runs
+        camera->AbortCommand();
     });
     camera->Stop();
     EXPECT_EQ(camera->Running(), 0);
@@ -176,9 +189,12 @@ TEST_F(Commands, ASecondCommandOnTheSameCameraWhileOneWaitsIsIgnored)
     EXPECT_EQ(Sent(713).size(), 1u);
 
     // the manager's commands follow the same rule
-    host.addFault(Fault{.code = 714, .delayMs = 400});
+    host.addFault(Fault{.code = 714, .action = FaultAction::NoReplyKeepOpen});
     int32_t nested = 0;
-    QTimer::singleShot(100, [&] { nested = manager->Login(); });
+    QTimer::singleShot(100, [&] {
+        nested = manager->Login();
+        manager->AbortCommands();
+    });
     manager->SetAlarms(false);
     EXPECT_EQ(nested, StatusInProgress);
     EXPECT_EQ(host.countOf(731), 1);
