@@ -6,6 +6,7 @@
 // connect-send-receive-close of the same bytes.
 #include "fakes/fake_camera_host.h"
 #include "fakes/fake_pictures.h"
+#include "platform/message_pump.h"
 #include "remote/cameras/webcam_manager.h"
 #include "remote/protocol/request_codes.h"
 
@@ -98,8 +99,10 @@ RunResult PollFor(int cameras, int seconds, const std::string& dataFolder)
     clock.start();
     const double cpu0 = ThreadCpuMs();
     manager->ActivateAll();
+    // The client's own wait step: it sleeps while nothing is ready, so the
+    // thread's CPU time is the work the frames cost, not a busy wait.
     while (clock.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        orv::PumpStep(50);
     manager->DeactivateAll();
     const double cpu = ThreadCpuMs() - cpu0;
     const double elapsed = clock.elapsed() / 1000.0;
