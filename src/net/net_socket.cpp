@@ -139,8 +139,13 @@ int netSocket::SetOobInline(int value)
     ClearError();
     if (socket_ == ws::INVALID_SOCKET)
         return 0;
+    // The connect sets it and the connect's completion sets it again: the
+    // second call finds the option as asked and need not touch the socket.
+    if ((value != 0) == oobInline_)
+        return 0;
     if (api().setsockopt(socket_, SOL_SOCKET, SO_OOBINLINE, &value, sizeof value) != 0)
         return SetError(api().WSAGetLastError());
+    oobInline_ = value != 0;
     return 0;
 }
 
@@ -228,6 +233,7 @@ int netSocket::SetConnected(bool on)
     if (s == ws::INVALID_SOCKET)
         return SetError(api().WSAGetLastError());
     socket_ = s;
+    oobInline_ = false; // a new socket's option is off
     ++serial_;
 
     if (api().bind(s, 0, localPort_) != 0) {
@@ -235,8 +241,12 @@ int netSocket::SetConnected(bool on)
         Abort();
         return SetError(err);
     }
-    SetKeepAlive(keepAlive_);
-    SetLinger(linger_);
+    // A new socket has keep-alive off and the graceful close: only other
+    // values need a call.
+    if (keepAlive_)
+        SetKeepAlive(true);
+    if (!linger_)
+        SetLinger(false);
     SetInBufferSize(inBufferSize_);
     SetOutBufferSize(outBufferSize_);
     SetOobInline(1);
@@ -286,6 +296,7 @@ void netSocket::Abort()
     if (socket_ != ws::INVALID_SOCKET && !ServerOwned)
         api().closesocket(socket_);
     socket_ = ws::INVALID_SOCKET;
+    oobInline_ = false;
     connected_ = false;
     bytesSent_ = 0;
     acceptData_ = true;

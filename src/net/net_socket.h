@@ -137,6 +137,7 @@ private:
     bool linger_ = true;
     bool keepAlive_ = false;
     bool deferredClose_ = false;
+    bool oobInline_ = false; // SO_OOBINLINE as last set on the open socket
     uint32_t serial_ = 0; // counts connections: a handler may start a new one
 };
 

@@ -1,10 +1,13 @@
 // The connection object on its own: the HTTP proxy tunnel against a
-// scripted proxy, and the deliveries around a close this side asks for.
+// scripted proxy, the deliveries around a close this side asks for, and the
+// options the open socket carries.
 #include "net/net_socket.h"
 #include "scripted_peer.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace orv;
@@ -222,4 +225,55 @@ TEST_F(NetSocketTest, ReceiveErrorsOtherThanWouldBlockAreReported)
     ASSERT_TRUE(waitUntil([&] { return !s.events.empty() && s.events.back().rfind("Disconnected", 0) == 0; }));
     EXPECT_EQ(s.data, "abc");
     EXPECT_EQ(s.events.back(), "Disconnected 10054 [10054] Connection reset by peer");
+}
+
+TEST_F(NetSocketTest, TheOpenSocketCarriesTheOptionsAsAsked)
+{
+    ScriptedPeer peer([](PeerConnection& c) { c.waitForClose(); }, 2);
+    // What the kernel makes of a buffer size, measured on a plain socket.
+    auto grantedBuffer = [](int option, int asked) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ::setsockopt(fd, SOL_SOCKET, option, &asked, sizeof asked);
+        int got = 0;
+        socklen_t len = sizeof got;
+        ::getsockopt(fd, SOL_SOCKET, option, &got, &len);
+        ::close(fd);
+        return got;
+    };
+    auto option = [](int fd, int name) {
+        int value = -1;
+        socklen_t len = sizeof value;
+        ::getsockopt(fd, SOL_SOCKET, name, &value, &len);
+        return value;
+    };
+    auto lingerOn = [](int fd) {
+        ::linger value{-1, -1};
+        socklen_t len = sizeof value;
+        ::getsockopt(fd, SOL_SOCKET, SO_LINGER, &value, &len);
+        return value.l_onoff != 0;
+    };
+    for (const bool defaults : {true, false}) {
+        SCOPED_TRACE(defaults ? "defaults" : "keep-alive on, linger off");
+        RecordingSocket s(state);
+        s.SetRemoteHost("127.0.0.1");
+        s.SetRemotePort(peer.port());
+        s.SetInBufferSize(262144);
+        s.SetOutBufferSize(100000);
+        s.SetKeepAlive(!defaults);
+        s.SetLinger(defaults);
+        ASSERT_EQ(s.SetConnected(true), 0);
+        const int fd = s.GetSocket();
+        for (int pass = 0; pass < 2; ++pass) { // connecting, then connected
+            EXPECT_EQ(option(fd, SO_KEEPALIVE) != 0, !defaults);
+            EXPECT_EQ(lingerOn(fd), !defaults);
+            EXPECT_EQ(option(fd, SO_OOBINLINE), 1);
+            EXPECT_EQ(option(fd, SO_RCVBUF), grantedBuffer(SO_RCVBUF, 262144));
+            EXPECT_EQ(option(fd, SO_SNDBUF), grantedBuffer(SO_SNDBUF, 100000));
+            ASSERT_TRUE(waitUntil([&] { return s.GetConnected(); }));
+        }
+        EXPECT_EQ(s.GetKeepAlive(), !defaults);
+        EXPECT_EQ(s.GetLinger(), defaults);
+        EXPECT_EQ(s.LastError(), nullptr);
+        s.SetConnected(false);
+    }
 }

@@ -1,12 +1,17 @@
 // The Winsock-shaped socket layer: one-shot notifications, their
-// generations, resets, would-block sends, and the descriptor flags.
+// generations, resets, would-block sends, the descriptor flags, and
+// notifications for many sockets and on other threads.
 #include "platform/message_pump.h"
 #include "platform/message_target.h"
 #include "platform/sockets/winsock.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <atomic>
+#include <memory>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -321,4 +326,115 @@ TEST(SocketLayer, AcceptIsReportedOncePerAccept)
     ws::closesocket(listener);
     for (int c : clients)
         ::close(c);
+}
+
+TEST(SocketLayer, ACloseWhileDataWaitsUnreadIsReportedWithoutARecv)
+{
+    // FD_READ is out and nothing has read: the peer's close (graceful or a
+    // reset) still comes, once, and the data that came first is still read
+    // before the end (or the reset) shows.
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "graceful");
+        Recorder rec;
+        Listener l;
+        ws::SOCKET s;
+        const int peer = connectSelected(rec, l, s);
+        ASSERT_EQ(::send(peer, "held", 4, 0), 4);
+        ASSERT_TRUE(rec.waitFor(ws::FD_READ));
+        orvtest::waitUntil([] { return false; }, 50);
+        if (reset) {
+            linger lg{1, 0};
+            ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+        }
+        ::close(peer);
+        ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE, 1, 3000));
+        EXPECT_EQ(rec.notes.back().error, reset ? ws::WSAECONNRESET : 0);
+        orvtest::waitUntil([] { return false; }, 150);
+        EXPECT_EQ(rec.count(ws::FD_CLOSE), 1);
+        EXPECT_EQ(rec.count(ws::FD_READ), 1);
+        char buf[8];
+        EXPECT_EQ(ws::recv(s, buf, sizeof buf, 0), 4);
+        if (!reset) {
+            EXPECT_EQ(ws::recv(s, buf, sizeof buf, 0), 0);
+        } else {
+            EXPECT_EQ(ws::recv(s, buf, sizeof buf, 0), ws::SOCKET_ERROR);
+            EXPECT_EQ(ws::WSAGetLastError(), ws::WSAECONNRESET);
+        }
+        orvtest::waitUntil([] { return false; }, 100);
+        EXPECT_EQ(rec.count(ws::FD_CLOSE), 1);
+        ws::closesocket(s);
+    }
+}
+
+TEST(SocketLayer, EverySocketOfAManyIsWatched)
+{
+    // More sockets than one turn of the loop takes up at once: each still
+    // gets its notifications, each once.
+    const int kSockets = 150;
+    Recorder rec;
+    Listener l;
+    std::vector<ws::SOCKET> sockets;
+    std::vector<int> peers;
+    for (int i = 0; i < kSockets; ++i) {
+        const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_NE(s, ws::INVALID_SOCKET);
+        ASSERT_EQ(ws::WSAAsyncSelect(s, rec.target.handle(), kMsg, kAll), 0);
+        ws::connect(s, kLoopback, l.port);
+        peers.push_back(l.accept());
+        sockets.push_back(s);
+    }
+    ASSERT_TRUE(rec.waitFor(ws::FD_WRITE, kSockets));
+    for (int peer : peers)
+        ASSERT_EQ(::send(peer, "x", 1, 0), 1);
+    ASSERT_TRUE(rec.waitFor(ws::FD_READ, kSockets));
+    for (int peer : peers)
+        ::close(peer);
+    ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE, kSockets));
+    orvtest::waitUntil([] { return false; }, 150);
+    for (ws::SOCKET s : sockets) {
+        int seen[64] = {};
+        for (const Note& n : rec.notes)
+            if (n.s == s && n.current)
+                ++seen[n.event];
+        EXPECT_EQ(seen[ws::FD_CONNECT], 1) << s;
+        EXPECT_EQ(seen[ws::FD_WRITE], 1) << s;
+        EXPECT_EQ(seen[ws::FD_READ], 1) << s;
+        EXPECT_EQ(seen[ws::FD_CLOSE], 1) << s;
+        ws::closesocket(s);
+    }
+}
+
+TEST(SocketLayer, ASocketIsWatchedByTheThreadThatSelectedIt)
+{
+    // A worker thread with its own loop and target: the notifications run
+    // there. The thread may end before its socket is closed.
+    Listener l;
+    std::vector<uint16_t> events;
+    std::atomic<bool> onWorker{true};
+    ws::SOCKET s = ws::INVALID_SOCKET;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        Recorder rec;
+        s = ws::socket(AF_INET, SOCK_STREAM, 0);
+        ws::WSAAsyncSelect(s, rec.target.handle(), kMsg, kAll);
+        ws::connect(s, kLoopback, l.port);
+        if (!rec.waitFor(ws::FD_WRITE))
+            return;
+        char buf[8];
+        if (rec.waitFor(ws::FD_READ))
+            ws::recv(s, buf, sizeof buf, 0);
+        rec.waitFor(ws::FD_CLOSE);
+        for (const Note& n : rec.notes)
+            events.push_back(n.event);
+        onWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
+    }));
+    worker->start();
+    const int peer = l.accept();
+    ASSERT_GE(peer, 0);
+    ASSERT_EQ(::send(peer, "hi", 2, 0), 2);
+    orvtest::waitUntil([] { return false; }, 50);
+    ::close(peer);
+    ASSERT_TRUE(worker->wait(10000));
+    EXPECT_TRUE(onWorker);
+    EXPECT_EQ(events, (std::vector<uint16_t>{ws::FD_CONNECT, ws::FD_WRITE, ws::FD_READ, ws::FD_CLOSE}));
+    EXPECT_EQ(ws::closesocket(s), 0);
 }

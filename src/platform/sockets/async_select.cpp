@@ -1,16 +1,21 @@
-// WSAAsyncSelect over QSocketNotifier, with Winsock's one-shot rules.
+// WSAAsyncSelect over one epoll set per thread, with Winsock's one-shot rules.
 //
-// Qt's notifiers are level-triggered: left enabled on a socket with unread
-// data they fire again and again. Winsock posts each event once and re-arms
-// it only when the application acts:
+// Readiness is level-triggered: a socket with unread data is reported again
+// and again. Winsock posts each event once and re-arms it only when the
+// application acts:
 //   FD_READ    once, then not again until the next recv;
 //   FD_WRITE   once after the connect (or accept), then only after a send
 //              that would block or took part of the bytes;
 //   FD_CONNECT once, with the connect's outcome (SO_ERROR);
 //   FD_CLOSE   once, when the peer's close or a reset is seen;
 //   FD_ACCEPT  once, then not again until the next accept.
-// While data waits unread (FD_READ posted, no recv yet) the read notifier is
-// off, so a close is watched for by a short poll instead.
+// So each socket watches only for what may be posted next. While data waits
+// unread (FD_READ posted, no recv yet) it watches for the peer's close alone.
+//
+// All selected sockets of a thread share one epoll set, watched by a single
+// QSocketNotifier: the event loop polls one descriptor for them however many
+// are open, and changing what a socket watches is one epoll_ctl, without
+// waking the loop.
 //
 // Every selection has a generation, carried in the posted long parameter
 // above the low 32 bits. Closing the socket or selecting again (mask 0
@@ -19,26 +24,29 @@
 #include "platform/sockets/socket_registry.h"
 #include "platform/sockets/winsock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QObject>
 #include <QSocketNotifier>
-#include <QTimer>
+#include <QThread>
+#include <QThreadStorage>
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <mutex>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace orv::ws::detail {
 
 namespace {
 
-const int kClosePollMs = 100;
-
-class Watch;
+class Poller;
 
 struct SocketState {
+    SOCKET fd = INVALID_SOCKET;
     Phase phase = Phase::Idle;
     TargetHandle target = 0;
     uint32_t msg = 0;
@@ -50,7 +58,8 @@ struct SocketState {
     bool acceptArmed = true; // FD_ACCEPT may be posted
     bool closeSeen = false;  // FD_CLOSE has been detected (posted once)
     int pendingError = 0;    // error taken from the socket for the next recv
-    std::unique_ptr<Watch> watch;
+    Poller* poller = nullptr; // of the thread that selected the socket
+    uint32_t watched = 0;     // epoll events the poller watches (0 = not in its set)
 };
 
 std::mutex registryLock;
@@ -78,175 +87,250 @@ uint32_t newGeneration()
     return g;
 }
 
-void post(const SocketState& st, SOCKET s, uint16_t event, uint16_t error)
+void post(const SocketState& st, uint16_t event, uint16_t error)
 {
     if (!st.target || !(st.mask & event))
         return;
     const LPARAM l = static_cast<LPARAM>(event) | (static_cast<LPARAM>(error) << 16)
         | (static_cast<LPARAM>(st.generation) << 32);
-    MessageTarget::post(st.target, st.msg, static_cast<WPARAM>(s), l);
+    MessageTarget::post(st.target, st.msg, static_cast<WPARAM>(st.fd), l);
 }
 
 void update(SocketState& st);
 
-// The notifiers and the close poll of one selected socket; they live on the
-// thread that selected it.
-class Watch : public QObject {
+const uint32_t kCloseEvents = EPOLLRDHUP | EPOLLHUP | EPOLLERR;
+
+// The epoll set of one thread and the notifier that watches it. It lives
+// while sockets selected on its thread are open, and at most until its thread
+// ends (for the main thread: until the application object goes); sockets
+// still open then simply stop being watched.
+class Poller : public QObject {
 public:
-    explicit Watch(SOCKET s)
-        : fd_(s), read_(s, QSocketNotifier::Read), write_(s, QSocketNotifier::Write)
+    // The calling thread's poller for one more socket; null when the thread
+    // has no event loop.
+    static Poller* attach()
     {
-        read_.setEnabled(false);
-        write_.setEnabled(false);
-        closePoll_.setInterval(kClosePollMs);
-        QObject::connect(&read_, &QSocketNotifier::activated, this, [this] { onReadable(); });
-        QObject::connect(&write_, &QSocketNotifier::activated, this, [this] { onWritable(); });
-        QObject::connect(&closePoll_, &QTimer::timeout, this, [this] { onClosePoll(); });
+        auto& storage = pollers();
+        Poller* poller = storage.hasLocalData() ? storage.localData() : nullptr;
+        if (!poller) {
+            if (!QAbstractEventDispatcher::instance())
+                return nullptr;
+            const int epfd = ::epoll_create1(EPOLL_CLOEXEC);
+            if (epfd < 0)
+                return nullptr;
+            poller = new Poller(epfd);
+            storage.setLocalData(poller);
+        }
+        ++poller->sockets_;
+        return poller;
     }
 
-    void apply(bool readOn, bool writeOn, bool pollOn)
+    // The socket leaves its poller (before its descriptor closes); the last
+    // one frees the poller when that happens on the poller's own thread.
+    static void detach(SocketState& st)
     {
-        if (read_.isEnabled() != readOn)
-            read_.setEnabled(readOn);
-        if (write_.isEnabled() != writeOn)
-            write_.setEnabled(writeOn);
-        if (closePoll_.isActive() != pollOn) {
-            if (pollOn)
-                closePoll_.start();
-            else
-                closePoll_.stop();
+        Poller* poller = st.poller;
+        if (!poller)
+            return;
+        poller->watch(st, 0);
+        st.poller = nullptr;
+        if (--poller->sockets_ == 0 && poller->thread() == QThread::currentThread())
+            pollers().setLocalData(nullptr); // deletes it
+    }
+
+    ~Poller() override
+    {
+        notifier_.setEnabled(false);
+        if (sockets_ > 0) {
+            std::lock_guard lock(registryLock);
+            for (auto& [fd, st] : registry()) {
+                if (st->poller == this) {
+                    st->poller = nullptr;
+                    st->watched = 0;
+                }
+            }
         }
+        ::close(epfd_);
+    }
+
+    // Makes the set watch exactly these events of the socket (0: none).
+    void watch(SocketState& st, uint32_t events)
+    {
+        if (events == st.watched)
+            return;
+        epoll_event ev{};
+        ev.events = events;
+        ev.data.fd = st.fd;
+        int rc;
+        if (events == 0) {
+            rc = ::epoll_ctl(epfd_, EPOLL_CTL_DEL, st.fd, nullptr);
+        } else if (st.watched == 0) {
+            rc = ::epoll_ctl(epfd_, EPOLL_CTL_ADD, st.fd, &ev);
+            if (rc != 0 && errno == EEXIST)
+                rc = ::epoll_ctl(epfd_, EPOLL_CTL_MOD, st.fd, &ev);
+        } else {
+            rc = ::epoll_ctl(epfd_, EPOLL_CTL_MOD, st.fd, &ev);
+            if (rc != 0 && errno == ENOENT)
+                rc = ::epoll_ctl(epfd_, EPOLL_CTL_ADD, st.fd, &ev);
+        }
+        st.watched = (rc == 0 || events == 0) ? events : 0;
     }
 
 private:
-    void onReadable();
-    void onWritable();
-    void onClosePoll();
+    static QThreadStorage<Poller*>& pollers()
+    {
+        static QThreadStorage<Poller*> storage;
+        return storage;
+    }
 
-    SOCKET fd_;
-    QSocketNotifier read_;
-    QSocketNotifier write_;
-    QTimer closePoll_;
+    explicit Poller(int epfd) : epfd_(epfd), notifier_(epfd, QSocketNotifier::Read)
+    {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, this, [this] { dispatchReady(); });
+    }
+
+    void dispatchReady();
+
+    int epfd_;
+    int sockets_ = 0; // sockets that have this poller
+    QSocketNotifier notifier_;
 };
 
-void closeDetected(SocketState& st, SOCKET s, short revents)
+void closeDetected(SocketState& st, uint32_t events)
 {
     if (st.closeSeen)
         return;
     st.closeSeen = true;
     uint16_t error = 0;
-    if (revents & POLLERR) {
+    if (events & EPOLLERR) {
         int e = 0;
         socklen_t len = sizeof e;
-        if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &e, &len) == 0 && e != 0) {
+        if (::getsockopt(st.fd, SOL_SOCKET, SO_ERROR, &e, &len) == 0 && e != 0) {
             st.pendingError = WinsockErrorFromErrno(e);
             error = static_cast<uint16_t>(st.pendingError);
         }
     }
-    post(st, s, FD_CLOSE, error);
+    post(st, FD_CLOSE, error);
 }
 
-short pollNow(SOCKET s)
+// The socket is readable (or closing) while FD_READ or FD_CLOSE is wanted.
+void readReady(SocketState& st, uint32_t events)
 {
-    pollfd p{s, static_cast<short>(POLLIN | POLLRDHUP), 0};
-    if (::poll(&p, 1, 0) <= 0)
-        return 0;
-    return p.revents;
-}
-
-void Watch::onReadable()
-{
-    auto st = find(fd_);
-    if (!st)
-        return;
-    if (st->phase == Phase::Listening) {
-        if (st->acceptArmed && (st->mask & FD_ACCEPT)) {
-            st->acceptArmed = false;
-            post(*st, fd_, FD_ACCEPT, 0);
-        }
-    } else if (st->phase == Phase::Connected) {
-        const short revents = pollNow(fd_);
+    const bool closing = events & kCloseEvents;
+    bool data = events & EPOLLIN;
+    if (closing) {
+        // Readable also means "at the end": look whether bytes came first.
         int avail = 0;
-        if (::ioctl(fd_, FIONREAD, &avail) == 0 && avail > 0) {
-            st->dataHeld = true;
-            if (st->readArmed && (st->mask & FD_READ)) {
-                st->readArmed = false;
-                post(*st, fd_, FD_READ, 0);
-            }
-        }
-        if (revents & (POLLERR | POLLHUP | POLLRDHUP))
-            closeDetected(*st, fd_, revents);
+        data = ::ioctl(st.fd, FIONREAD, &avail) == 0 && avail > 0;
     }
-    update(*st);
+    if (data) {
+        st.dataHeld = true;
+        if (st.readArmed && (st.mask & FD_READ)) {
+            st.readArmed = false;
+            post(st, FD_READ, 0);
+        }
+    }
+    if (closing)
+        closeDetected(st, events);
 }
 
-void Watch::onWritable()
+// A pending connect has ended (writable, or an error).
+void connectEnded(SocketState& st, uint32_t events)
 {
-    auto st = find(fd_);
-    if (!st)
-        return;
-    if (st->phase == Phase::Connecting) {
-        int e = 0;
+    int e = 0;
+    if (events & (EPOLLERR | EPOLLHUP)) {
         socklen_t len = sizeof e;
-        if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &e, &len) != 0)
+        if (::getsockopt(st.fd, SOL_SOCKET, SO_ERROR, &e, &len) != 0)
             e = errno;
-        if (e == 0) {
-            st->phase = Phase::Connected;
-            st->writeArmed = false;
-            post(*st, fd_, FD_CONNECT, 0);
-            post(*st, fd_, FD_WRITE, 0);
-        } else {
-            st->phase = Phase::Failed;
-            post(*st, fd_, FD_CONNECT, static_cast<uint16_t>(WinsockErrorFromErrno(e)));
-        }
-    } else if (st->phase == Phase::Connected && st->writeArmed) {
-        st->writeArmed = false;
-        post(*st, fd_, FD_WRITE, 0);
     }
-    update(*st);
+    if (e == 0) {
+        st.phase = Phase::Connected;
+        st.writeArmed = false;
+        post(st, FD_CONNECT, 0);
+        post(st, FD_WRITE, 0);
+    } else {
+        st.phase = Phase::Failed;
+        post(st, FD_CONNECT, static_cast<uint16_t>(WinsockErrorFromErrno(e)));
+    }
 }
 
-void Watch::onClosePoll()
+void socketReady(SocketState& st, uint32_t events)
 {
-    auto st = find(fd_);
-    if (!st)
-        return;
-    const short revents = pollNow(fd_);
-    if (revents & (POLLERR | POLLHUP | POLLRDHUP))
-        closeDetected(*st, fd_, revents);
-    update(*st);
+    const uint32_t watched = st.watched;
+    switch (st.phase) {
+    case Phase::Listening:
+        if (st.acceptArmed && (st.mask & FD_ACCEPT)) {
+            st.acceptArmed = false;
+            post(st, FD_ACCEPT, 0);
+        }
+        break;
+    case Phase::Connecting:
+        if (events & (EPOLLOUT | EPOLLERR | EPOLLHUP))
+            connectEnded(st, events);
+        break;
+    case Phase::Connected:
+        if (watched & EPOLLIN)
+            readReady(st, events);
+        else if ((watched & EPOLLRDHUP) && (events & kCloseEvents))
+            closeDetected(st, events); // data is held: only the close is watched
+        if ((watched & EPOLLOUT) && st.writeArmed && (events & (EPOLLOUT | EPOLLERR | EPOLLHUP))) {
+            st.writeArmed = false;
+            post(st, FD_WRITE, 0);
+        }
+        break;
+    case Phase::Idle:
+    case Phase::Failed:
+        break;
+    }
+    update(st);
+}
+
+void Poller::dispatchReady()
+{
+    epoll_event ready[64];
+    const int n = ::epoll_wait(epfd_, ready, 64, 0);
+    // Handling one socket only posts messages: nothing here runs a handler,
+    // so no socket of this batch can be closed or replaced meanwhile.
+    for (int i = 0; i < n; ++i) {
+        auto st = find(ready[i].data.fd);
+        if (st && st->poller == this && st->watched != 0)
+            socketReady(*st, ready[i].events);
+    }
 }
 
 void update(SocketState& st)
 {
-    if (!st.watch)
+    if (!st.poller)
         return;
-    bool readOn = false, writeOn = false, pollOn = false;
+    uint32_t events = 0;
     if (st.target && st.mask) {
         switch (st.phase) {
         case Phase::Listening:
-            readOn = st.acceptArmed && (st.mask & FD_ACCEPT);
+            if (st.acceptArmed && (st.mask & FD_ACCEPT))
+                events = EPOLLIN;
             break;
         case Phase::Connecting:
-            writeOn = true;
+            events = EPOLLOUT;
             break;
         case Phase::Connected:
             if (!st.closeSeen) {
                 const bool wantRead = st.readArmed && (st.mask & FD_READ);
                 const bool wantClose = st.mask & FD_CLOSE;
-                if (st.dataHeld)
-                    pollOn = wantClose;
-                else
-                    readOn = wantRead || wantClose;
+                if (st.dataHeld) {
+                    if (wantClose)
+                        events |= EPOLLRDHUP;
+                } else if (wantRead || wantClose) {
+                    events |= EPOLLIN | EPOLLRDHUP;
+                }
             }
-            writeOn = st.writeArmed && (st.mask & FD_WRITE);
+            if (st.writeArmed && (st.mask & FD_WRITE))
+                events |= EPOLLOUT;
             break;
         case Phase::Idle:
         case Phase::Failed:
             break;
         }
     }
-    st.watch->apply(readOn, writeOn, pollOn);
+    st.poller->watch(st, events);
 }
 
 } // namespace
@@ -254,6 +338,7 @@ void update(SocketState& st)
 void registerSocket(SOCKET s, Phase phase)
 {
     auto st = std::make_shared<SocketState>();
+    st->fd = s;
     st->phase = phase;
     st->generation = newGeneration();
     st->writeArmed = phase == Phase::Connected; // an accepted socket may send at once
@@ -263,6 +348,8 @@ void registerSocket(SOCKET s, Phase phase)
         old = std::move(registry()[s]);
         registry()[s] = st;
     }
+    if (old) // its descriptor was closed behind the layer's back
+        Poller::detach(*old);
 }
 
 void unregisterSocket(SOCKET s)
@@ -276,7 +363,7 @@ void unregisterSocket(SOCKET s)
         old = std::move(it->second);
         registry().erase(it);
     }
-    old->watch.reset(); // notifiers go before the descriptor closes
+    Poller::detach(*old); // out of the set before the descriptor closes
 }
 
 bool isKnown(SOCKET s) { return find(s) != nullptr; }
@@ -304,9 +391,9 @@ void connectFinishedAtOnce(SOCKET s, int wsaError)
         return;
     st->phase = wsaError ? Phase::Failed : Phase::Connected;
     st->writeArmed = false;
-    post(*st, s, FD_CONNECT, static_cast<uint16_t>(wsaError));
+    post(*st, FD_CONNECT, static_cast<uint16_t>(wsaError));
     if (!wsaError)
-        post(*st, s, FD_WRITE, 0);
+        post(*st, FD_WRITE, 0);
     update(*st);
 }
 
@@ -361,8 +448,8 @@ int WSAAsyncSelect(SOCKET s, TargetHandle target, uint32_t msg, long events)
     st->msg = msg;
     st->mask = events;
     if (target && events) {
-        if (!st->watch)
-            st->watch = std::make_unique<detail::Watch>(s);
+        if (!st->poller)
+            st->poller = detail::Poller::attach();
         // A new selection reports what is already there.
         st->readArmed = true;
         st->dataHeld = false;
