@@ -191,7 +191,7 @@ private:
     void dispatchReady();
 
     int epfd_;
-    int sockets_ = 0; // sockets that have this poller
+    std::atomic<int> sockets_{0}; // sockets that have this poller (one may close on another thread)
     QSocketNotifier notifier_;
 };
 
