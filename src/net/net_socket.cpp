@@ -374,12 +374,14 @@ intptr_t netSocket::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l)
     case ws::FD_WRITE:
         NotifyReadyToSend();
         break;
-    case ws::FD_CLOSE:
+    case ws::FD_CLOSE: {
+        const uint32_t serial = serial_;
         Receive(2);
-        if (!*alive)
-            return 0;
+        if (!*alive || serial_ != serial)
+            return 0; // a handler connected again while the end was reported
         Close(l);
         break;
+    }
     default:
         break;
     }

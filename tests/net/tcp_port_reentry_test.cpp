@@ -5,6 +5,7 @@
 #include "scripted_peer.h"
 #include "support/test_support.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -93,4 +94,42 @@ TEST(TcpPortReentry, DestroyingInsideANestedWaitStopsTheWaitAndTheLoop)
     ASSERT_TRUE(waitUntil([&] { return freed; }));
     waitUntil([] { return false; }, 100);
     EXPECT_EQ(deliveries, 1);
+}
+
+// The host closes (no data first); the disconnect handler connects again at once (a camera
+// switched off and on from its own callback does this). The close that
+// reported the first connection's end must leave the new one alone.
+TEST(TcpPortReentry, ReconnectingFromTheDisconnectHandlerKeepsTheNewConnection)
+{
+    std::atomic<bool> secondClosedByClient{false};
+    ScriptedPeer peer(
+        [&, n = 0](PeerConnection& c) mutable {
+            if (++n == 1) {
+                c.closeGracefully();
+            } else {
+                secondClosedByClient = c.waitForClose(1500);
+            }
+        },
+        2);
+    TnetTcpPort port;
+    PortRecorder rec;
+    rec.attach(port);
+    bool reconnected = false;
+    port.OnDisconnected = [&](TnetTcpPort* s, int code, const std::string& text) {
+        ++rec.disconnected;
+        rec.events.push_back("Disconnected " + std::to_string(code) + " " + text);
+        if (!reconnected) {
+            reconnected = true;
+            s->SetConnected(true);
+        }
+    };
+    port.SetRemoteHost("127.0.0.1");
+    port.SetRemotePort(peer.port());
+    port.SetConnected(true);
+    ASSERT_TRUE(waitUntil([&] { return rec.connected == 2; }, 10000));
+    pumpFor(300);
+    EXPECT_EQ(rec.disconnected, 1);
+    EXPECT_TRUE(port.Connected());
+    peer.join();
+    EXPECT_FALSE(secondClosedByClient.load());
 }

@@ -55,7 +55,6 @@ protected:
     TnetTcpPort port;
 };
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 } // namespace
 
