@@ -33,7 +33,9 @@ void GetLongProgramPath(std::string& path, size_t capacity, const DirectoryNameL
         if (end == std::string::npos)
             end = rest.size();
         const std::string component = rest.substr(start, end - start);
-        result += "\\" + GetLongPathComponent(result + "\\" + component, lookup);
+        const std::string longName = GetLongPathComponent(result + '\\' + component, lookup);
+        result += '\\';
+        result += longName;
         start = end + 1;
     }
     path = result.substr(0, capacity);

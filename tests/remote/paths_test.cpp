@@ -84,7 +84,7 @@ TEST_F(EnsureDirectoryTest, ExistingFolderIsLeftAlone)
 
 TEST_F(EnsureDirectoryTest, MissingFolderIsCreated)
 {
-    for (const std::string folder : {path("data"), path("withslash") + "/", path("withbackslash") + "\\"}) {
+    for (const std::string& folder : {path("data"), path("withslash") + "/", path("withbackslash") + "\\"}) {
         EnsureDirectory(folder);
         EXPECT_TRUE(fs::is_directory(folder.substr(0, folder.size() - (folder.back() == '\\' ? 1 : 0)))) << folder;
     }
