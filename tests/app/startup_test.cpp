@@ -418,6 +418,21 @@ TEST_F(MainWindowTest, TheActionPasswordCheckAcceptsOnlyAStoredPassword)
 }
 
 // Sizes from the store are not trusted: extreme ones leave a usable window.
+TEST_F(MainWindowTest, ADamagedStoredWindowSizeIsBounded)
+{
+    for (auto [width, height] : {std::pair{INT32_MAX, INT32_MAX}, std::pair{-5, 0}}) {
+        editConfig([&](ConfigRecord& c) {
+            c.SetWindowWidth(width);
+            c.SetWindowHeight(height);
+        });
+        Torvmain& w = start();
+        EXPECT_LE(w.width(), 16384) << width;
+        EXPECT_LE(w.height(), 16384) << height;
+        EXPECT_GE(w.width(), 1) << width;
+        FormRegistry::Instance().DestroyAll();
+    }
+}
+
 TEST_F(MainWindowTest, ExtremeStoredPanelAndWindowSizesLeaveAUsableWindow)
 {
     for (int32_t panel : {INT32_MAX, -5}) {

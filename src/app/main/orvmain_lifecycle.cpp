@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -158,7 +159,9 @@ void Torvmain::Init()
         switch (EXTRA.WindowState()) {
         case ExtraRecord::kStateNormal:
             SetWindowState(TWindowState::wsNormal);
-            resize(CONFIG.WindowWidth(), CONFIG.WindowHeight());
+            // A damaged record must not ask for a window no screen can hold.
+            resize(std::clamp(CONFIG.WindowWidth(), 1, kMaxDisplaySide),
+                   std::clamp(CONFIG.WindowHeight(), 1, kMaxDisplaySide));
             break;
         case ExtraRecord::kStateMinimised: SetWindowState(TWindowState::wsMinimized); break;
         case ExtraRecord::kStateMaximised: SetWindowState(TWindowState::wsMaximized); break;
