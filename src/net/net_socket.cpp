@@ -359,9 +359,10 @@ intptr_t netSocket::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l)
         break;
     case ws::FD_READ:
         if (!connected_) {
+            const uint32_t serial = serial_;
             handleConnect(0);
-            if (!*alive)
-                return 0;
+            if (!*alive || serial_ != serial)
+                return 0; // a handler connected again: this read was the old one's
         }
         if (acceptData_ && !inReceive_ && socket_ != ws::INVALID_SOCKET) {
             inReceive_ = true;
@@ -369,6 +370,11 @@ intptr_t netSocket::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l)
             if (!*alive)
                 return 0;
             inReceive_ = false;
+            // The loop may stop before it sees a close asked for inside it
+            // (AcceptData turned off, an interrupt, a failed read): with
+            // notifications already stopped, nothing else would close.
+            if (deferredClose_ && socket_ != ws::INVALID_SOCKET)
+                closeDeferred();
         }
         break;
     case ws::FD_WRITE:
@@ -406,31 +412,44 @@ void netSocket::handleConnect(int error)
 int netSocket::deliverBuffered()
 {
     auto alive = AliveToken();
+    const uint32_t serial = serial_;
     std::string_view line;
     while (acceptData_ && socket_ != ws::INVALID_SOCKET && lines_.TakeLine(line)) {
         NotifyDataIn(line, true);
-        if (!*alive)
+        if (!*alive || serial_ != serial)
             return -1;
     }
     if (acceptData_ && socket_ != ws::INVALID_SOCKET && lines_.Count() > 0) {
         NotifyDataIn(lines_.TakeChunk(), false);
-        if (!*alive)
+        if (!*alive || serial_ != serial)
             return -1;
     }
     return 0;
 }
 
+int netSocket::closeDeferred()
+{
+    inReceive_ = false;
+    deferredClose_ = false;
+    const intptr_t code = deferredCloseCode_;
+    deferredCloseCode_ = 0;
+    return Close(code);
+}
+
 int netSocket::Receive(int mode)
 {
+    // A handler may close and connect again; what is left of this loop
+    // belongs to the old connection and must not touch the new one.
     auto alive = AliveToken();
-    while (socket_ != ws::INVALID_SOCKET) {
+    const uint32_t serial = serial_;
+    while (socket_ != ws::INVALID_SOCKET && serial_ == serial) {
         if (!acceptData_ || InterruptRequested())
             return 0;
 
         std::string_view line;
         while (lines_.TakeLine(line)) {
             NotifyDataIn(line, true);
-            if (!*alive || socket_ == ws::INVALID_SOCKET)
+            if (!*alive || socket_ == ws::INVALID_SOCKET || serial_ != serial)
                 return 0;
             if (!acceptData_ || InterruptRequested())
                 return 0;
@@ -439,17 +458,15 @@ int netSocket::Receive(int mode)
         if (lines_.FreeSpace() == 0) {
             // Full and no complete line: the content goes as one chunk.
             const int r = NotifyDataIn(lines_.TakeChunk(), false);
-            if (!*alive)
+            if (!*alive || serial_ != serial)
                 return 0;
             if (r != 0)
                 return r;
             continue;
         }
 
-        if (mode == 0 && deferredClose_) {
-            inReceive_ = false;
-            return Close(deferredCloseCode_);
-        }
+        if (mode == 0 && deferredClose_)
+            return closeDeferred();
 
         const int n = api().recv(socket_, lines_.FreePtr(), static_cast<int>(lines_.FreeSpace()), 0);
         const int err = n < 0 ? api().WSAGetLastError() : 0;
@@ -473,10 +490,8 @@ int netSocket::Receive(int mode)
             }
             if (mode == 1)
                 return 0;
-            if (n == 0) {
-                inReceive_ = false;
-                return Close(deferredCloseCode_);
-            }
+            if (n == 0)
+                return closeDeferred();
         }
 
         if (n < 0) {

@@ -5,8 +5,11 @@
 #include "scripted_peer.h"
 #include "support/test_support.h"
 
+#include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,6 +24,7 @@ public:
     std::vector<std::string> events;
     std::string data;
     std::function<void(RecordingSocket&)> onData;
+    std::function<void(RecordingSocket&)> onError;
 
 protected:
     int OnConnected(int code, const std::string& text) override
@@ -44,6 +48,8 @@ protected:
     int OnError(int code, const std::string& text) override
     {
         events.push_back("Error " + std::to_string(code) + " " + text);
+        if (onError)
+            onError(*this);
         return 0;
     }
     int OnReadyToSend() override
@@ -276,4 +282,98 @@ TEST_F(NetSocketTest, TheOpenSocketCarriesTheOptionsAsAsked)
         EXPECT_EQ(s.LastError(), nullptr);
         s.SetConnected(false);
     }
+}
+
+// A close asked for inside the receive loop waits for the loop; a handler that
+// also stops the loop early (AcceptData off, an interrupt, or a failed read
+// reported as an error) must still get its close, or the connection would
+// stay open with no notification ever coming again.
+TEST_F(NetSocketTest, ACloseAskedForInsideTheLoopHappensWhenTheLoopStopsEarly)
+{
+    enum class Then { AcceptDataOff, Interrupt, FromTheErrorHandler };
+    for (const Then then : {Then::AcceptDataOff, Then::Interrupt, Then::FromTheErrorHandler}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        std::atomic<bool> closedByClient{false};
+        ScriptedPeer peer([&](PeerConnection& c) {
+            c.write("line");
+            if (then == Then::FromTheErrorHandler)
+                c.reset(); // the read after "line" fails with 10054
+            else
+                closedByClient = c.waitForClose(10000);
+        });
+        RecordingSocket s(state);
+        s.SetRemoteHost("127.0.0.1");
+        s.SetRemotePort(peer.port());
+        auto closeFromHandler = [then](RecordingSocket& self) {
+            self.onData = nullptr;
+            self.onError = nullptr;
+            EXPECT_EQ(self.SetConnected(false), 0); // deferred
+            if (then == Then::AcceptDataOff)
+                self.SetAcceptData(false);
+            else if (then == Then::Interrupt)
+                self.RequestInterrupt();
+        };
+        if (then == Then::FromTheErrorHandler)
+            s.onError = closeFromHandler;
+        else
+            s.onData = closeFromHandler;
+        ASSERT_EQ(s.SetConnected(true), 0);
+        EXPECT_TRUE(waitUntil([&] { return s.GetSocket() == ws::INVALID_SOCKET; }, 10000));
+        EXPECT_FALSE(s.GetConnected());
+        ASSERT_FALSE(s.events.empty());
+        EXPECT_EQ(s.events.back(), "Disconnected 0 OK");
+        peer.join();
+        if (then != Then::FromTheErrorHandler) {
+            EXPECT_TRUE(closedByClient.load());
+        }
+        s.ClearInterruptRequest();
+    }
+}
+
+// The peer's close delivers the bytes still buffered; a handler that closes
+// and connects again from that last delivery keeps its new connection: the
+// end of the old one must not close it, nor hand it the old one's bytes.
+TEST_F(NetSocketTest, ReconnectingFromTheLastDeliveryKeepsTheNewConnection)
+{
+    std::atomic<bool> written{false}, goClose{false}, secondClosedByClient{false};
+    ScriptedPeer peer(
+        [&, n = 0](PeerConnection& c) mutable {
+            if (++n == 1) {
+                c.write("abc"); // no end of line: stays in the buffer
+                written = true;
+                while (!goClose)
+                    usleep(1000);
+                c.closeGracefully();
+            } else {
+                secondClosedByClient = c.waitForClose(1500);
+            }
+        },
+        2);
+    RecordingSocket s(state);
+    s.SetEOL("\r\n");
+    s.SetRemoteHost("127.0.0.1");
+    s.SetRemotePort(peer.port());
+    ASSERT_EQ(s.SetConnected(true), 0);
+    // The client has read "abc" (nothing left in its socket) before the close.
+    ASSERT_TRUE(waitUntil([&] {
+        int avail = -1;
+        return written && s.GetConnected() && ::ioctl(s.GetSocket(), FIONREAD, &avail) == 0 && avail == 0;
+    }));
+    waitUntil([] { return false; }, 50);
+    s.onData = [](RecordingSocket& self) {
+        self.onData = nullptr;
+        EXPECT_EQ(self.SetConnected(false), 0);
+        EXPECT_EQ(self.SetConnected(true), 0);
+    };
+    goClose = true;
+    EXPECT_TRUE(waitUntil([&] {
+        return std::count(s.events.begin(), s.events.end(), "Connected 0 OK") == 2;
+    }, 10000));
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(s.events, (std::vector<std::string>{"Connected 0 OK", "ReadyToSend", "DataIn abc F",
+                                                  "Disconnected 0 OK", "Connected 0 OK", "ReadyToSend"}));
+    EXPECT_TRUE(s.GetConnected());
+    peer.join();
+    EXPECT_FALSE(secondClosedByClient.load());
+    s.SetConnected(false);
 }
