@@ -322,10 +322,24 @@ int netSocket::Close(intptr_t code)
     auto alive = AliveToken();
     const uint32_t serial = serial_;
     if (acceptData_) {
-        Receive(1);
+        try {
+            Receive(1);
+        } catch (...) {
+            // A handler failed during the last delivery: the close still happens.
+            if (*alive && serial_ == serial && socket_ != ws::INVALID_SOCKET)
+                finishClose(code);
+            throw;
+        }
         if (!*alive || serial_ != serial || socket_ == ws::INVALID_SOCKET)
             return 0; // a handler closed (or replaced) the connection meanwhile
     }
+    return finishClose(code);
+}
+
+int netSocket::finishClose(intptr_t code)
+{
+    auto alive = AliveToken();
+    const uint32_t serial = serial_;
     int rc = 0;
     if (!ServerOwned) {
         if (api().closesocket(socket_) != 0)
@@ -366,15 +380,19 @@ intptr_t netSocket::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l)
         }
         if (acceptData_ && !inReceive_ && socket_ != ws::INVALID_SOCKET) {
             inReceive_ = true;
-            Receive(0);
+            try {
+                Receive(0);
+            } catch (...) {
+                // A handler failed: the loop ends here, but the connection
+                // must not stay marked as receiving (no read would ever run
+                // again, and every close would wait for it).
+                if (*alive)
+                    endReceiveLoop(true);
+                throw;
+            }
             if (!*alive)
                 return 0;
-            inReceive_ = false;
-            // The loop may stop before it sees a close asked for inside it
-            // (AcceptData turned off, an interrupt, a failed read): with
-            // notifications already stopped, nothing else would close.
-            if (deferredClose_ && socket_ != ws::INVALID_SOCKET)
-                closeDeferred();
+            endReceiveLoop(false);
         }
         break;
     case ws::FD_WRITE:
@@ -382,7 +400,15 @@ intptr_t netSocket::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l)
         break;
     case ws::FD_CLOSE: {
         const uint32_t serial = serial_;
-        Receive(2);
+        try {
+            Receive(2);
+        } catch (...) {
+            // A handler failed; the peer's close is still carried out and
+            // reported (it will not be notified again).
+            if (*alive && serial_ == serial)
+                Close(l);
+            throw;
+        }
         if (!*alive || serial_ != serial)
             return 0; // a handler connected again while the end was reported
         Close(l);
@@ -425,6 +451,22 @@ int netSocket::deliverBuffered()
             return -1;
     }
     return 0;
+}
+
+void netSocket::endReceiveLoop(bool failed)
+{
+    inReceive_ = false;
+    // The loop may stop before it sees a close asked for inside it
+    // (AcceptData turned off, an interrupt, a failed read, a failed
+    // handler): with notifications already stopped, nothing else would close.
+    if (deferredClose_ && socket_ != ws::INVALID_SOCKET) {
+        closeDeferred();
+        return;
+    }
+    // Lines still buffered behind a failed handler go on at the next turn.
+    if (failed && connected_ && lines_.Count() > 0)
+        MessageTarget::post(Window(), kSocketMessage, static_cast<WPARAM>(socket_),
+                            ws::WSAMakeSelectReply(socket_, ws::FD_READ, 0));
 }
 
 int netSocket::closeDeferred()

@@ -118,6 +118,8 @@ private:
     void handleConnect(int error);
     int deliverBuffered(); // lines, then the rest as a chunk; -1 when destroyed or replaced
     int closeDeferred();   // the close that waited for the receive loop
+    void endReceiveLoop(bool failed);
+    int finishClose(intptr_t code); // Close after the last delivery
     int tunnelConnectCompleted(int error);
     int tunnelDataIn(std::string_view bytes, bool eol);
 

@@ -2,12 +2,14 @@
 // scripted proxy, the deliveries around a close this side asks for, and the
 // options the open socket carries.
 #include "net/net_socket.h"
+#include "platform/application.h"
 #include "scripted_peer.h"
 #include "support/test_support.h"
 
 #include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -376,4 +378,70 @@ TEST_F(NetSocketTest, ReconnectingFromTheLastDeliveryKeepsTheNewConnection)
     peer.join();
     EXPECT_FALSE(secondClosedByClient.load());
     s.SetConnected(false);
+}
+
+// A handler that throws (the exception reaches the application's handler)
+// must not leave the connection stuck: later reads still arrive, and a
+// close, asked for or by the peer, still happens and is reported.
+TEST_F(NetSocketTest, AHandlerThatThrowsLeavesTheConnectionWorking)
+{
+    std::vector<std::string> reported;
+    Application::instance().setExceptionHandler([&](const std::string& m) { reported.push_back(m); });
+    std::atomic<bool> go{false};
+    ScriptedPeer peer([&](PeerConnection& c) {
+        c.write("first");
+        while (!go)
+            usleep(1000);
+        c.write("second");
+        c.waitForClose(10000);
+    });
+    RecordingSocket s(state);
+    s.SetRemoteHost("127.0.0.1");
+    s.SetRemotePort(peer.port());
+    s.onData = [](RecordingSocket& self) {
+        self.onData = nullptr;
+        throw std::runtime_error("handler failed");
+    };
+    ASSERT_EQ(s.SetConnected(true), 0);
+    ASSERT_TRUE(waitUntil([&] { return !reported.empty(); }));
+    go = true;
+    EXPECT_TRUE(waitUntil([&] { return s.data == "firstsecond"; }, 10000)) << s.data;
+    EXPECT_EQ(s.SetConnected(false), 0);
+    EXPECT_EQ(s.events.back(), "Disconnected 0 OK");
+    EXPECT_EQ(s.GetSocket(), ws::INVALID_SOCKET);
+    EXPECT_EQ(reported, std::vector<std::string>{"handler failed"});
+    Application::instance().setExceptionHandler({});
+}
+
+TEST_F(NetSocketTest, AHandlerThatThrowsOnThePeersLastBytesStillSeesTheClose)
+{
+    std::vector<std::string> reported;
+    Application::instance().setExceptionHandler([&](const std::string& m) { reported.push_back(m); });
+    std::atomic<bool> written{false}, goClose{false};
+    ScriptedPeer peer([&](PeerConnection& c) {
+        c.write("abc"); // no end of line: stays in the buffer until the close
+        written = true;
+        while (!goClose)
+            usleep(1000);
+        c.closeGracefully();
+    });
+    RecordingSocket s(state);
+    s.SetEOL("\r\n");
+    s.SetRemoteHost("127.0.0.1");
+    s.SetRemotePort(peer.port());
+    ASSERT_EQ(s.SetConnected(true), 0);
+    ASSERT_TRUE(waitUntil([&] {
+        int avail = -1;
+        return written && s.GetConnected() && ::ioctl(s.GetSocket(), FIONREAD, &avail) == 0 && avail == 0;
+    }));
+    waitUntil([] { return false; }, 50);
+    s.onData = [](RecordingSocket& self) {
+        self.onData = nullptr;
+        throw std::runtime_error("handler failed");
+    };
+    goClose = true;
+    EXPECT_TRUE(waitUntil([&] { return s.GetSocket() == ws::INVALID_SOCKET; }, 10000));
+    EXPECT_EQ(s.events, (std::vector<std::string>{"Connected 0 OK", "ReadyToSend", "DataIn abc F", "Disconnected 0 OK"}));
+    EXPECT_EQ(reported, std::vector<std::string>{"handler failed"});
+    Application::instance().setExceptionHandler({});
 }
