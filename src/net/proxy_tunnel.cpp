@@ -8,6 +8,11 @@
 
 namespace orv {
 
+namespace {
+// The longest proxy reply collected while the tunnel is set up.
+constexpr size_t kMaxProxyReply = 64 * 1024;
+} // namespace
+
 std::string Base64Encode(std::string_view bytes)
 {
     static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -63,16 +68,22 @@ int netSocket::tunnelDataIn(std::string_view bytes, bool eol)
         tunnel_.reply += lines_.EOL();
 
     auto alive = AliveToken();
-    // "HTTP/1.x 2.." is the only answer that opens the tunnel.
-    if (tunnel_.reply.size() > 9 && tunnel_.reply[9] != '2') {
+    const uint32_t serial = serial_;
+    auto refuse = [&] {
         tunnel_.pending = false;
         tunnel_.writeHeld = false;
-        const std::string reply = tunnel_.reply;
+        std::string reply = std::move(tunnel_.reply);
+        tunnel_.reply.clear();
+        if (reply.size() > kMaxProxyReply)
+            reply.resize(kMaxProxyReply);
         NotifyError(kErrProxyRefused, reply);
-        if (!*alive)
+        if (!*alive || serial_ != serial)
             return 0;
         return NotifyConnected(kErrProxyRefused);
-    }
+    };
+    // "HTTP/1.x 2.." is the only answer that opens the tunnel.
+    if (tunnel_.reply.size() > 9 && tunnel_.reply[9] != '2')
+        return refuse();
 
     size_t end = std::string::npos;
     const size_t crlf = tunnel_.reply.find("\r\n\r\n");
@@ -81,8 +92,10 @@ int netSocket::tunnelDataIn(std::string_view bytes, bool eol)
         end = crlf + 4;
     if (lf != std::string::npos && (end == std::string::npos || lf + 2 < end))
         end = lf + 2;
-    if (end == std::string::npos)
-        return 0;
+    if (end == std::string::npos) {
+        // A reply that grows past any real proxy's without ending is refused.
+        return tunnel_.reply.size() > kMaxProxyReply ? refuse() : 0;
+    }
 
     tunnel_.pending = false;
     // Bytes of this delivery behind the end of the proxy's reply belong to
@@ -92,7 +105,6 @@ int netSocket::tunnelDataIn(std::string_view bytes, bool eol)
         extra.assign(bytes.substr(end - before));
     const bool writeHeld = tunnel_.writeHeld;
     tunnel_.writeHeld = false;
-    const uint32_t serial = serial_;
 
     NotifyConnected(0);
     if (!*alive || serial_ != serial || !connected_)

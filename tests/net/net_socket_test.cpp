@@ -161,6 +161,31 @@ TEST_F(NetSocketTest, TunnelReplyInPiecesAndWithBareLineFeeds)
     }
 }
 
+// A proxy whose reply never ends (no blank line) is refused once the reply
+// passes a sane size, instead of being collected without limit.
+TEST_F(NetSocketTest, TunnelReplyWithoutEndIsRefusedAtItsLimit)
+{
+    std::atomic<bool> stop{false};
+    ScriptedPeer proxy([&](PeerConnection& c) {
+        readRequest(c);
+        c.write("HTTP/1.0 200 OK\r\n");
+        const std::string filler = "X-Filler: " + std::string(1000, 'f') + "\r\n";
+        for (int i = 0; i < 4096 && !stop; ++i) // up to 4 MB
+            if (!c.write(filler))
+                break;
+    });
+    RecordingSocket s(state);
+    viaProxy(s, proxy.port());
+    ASSERT_EQ(s.SetConnected(true), 0);
+    EXPECT_TRUE(waitUntil([&] { return s.events.size() >= 2; }, 10000));
+    stop = true;
+    ASSERT_GE(s.events.size(), 2u);
+    EXPECT_EQ(s.events[0].rfind("Error 118 HTTP/1.0 200 OK\r\nX-Filler: ", 0), 0u);
+    EXPECT_LE(s.events[0].size(), 70000u);
+    EXPECT_EQ(s.events[1], "Connected 118 [118] (no description available)");
+    s.SetConnected(false);
+}
+
 TEST_F(NetSocketTest, TunnelSettingsAreCheckedAtConnect)
 {
     RecordingSocket s(state);
