@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <netinet/in.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -211,7 +210,8 @@ TEST_F(NetSocketTest, ACloseAskedForInsideDataInStillDeliversWhatWasRead)
     s.SetAcceptData(false);
     ASSERT_EQ(s.SetConnected(true), 0);
     ASSERT_TRUE(waitUntil([&] { return !s.events.empty(); }));
-    waitUntil([] { return false; }, 200); // all 3000 bytes wait in the socket
+    // Enough for two reads waits in the socket (its small buffer may hold back the rest).
+    ASSERT_TRUE(waitUntil([&] { return bytesWaiting(s.GetSocket()) >= 2000; }));
     s.onData = [](RecordingSocket& self) {
         self.onData = nullptr;
         EXPECT_EQ(self.SetConnected(false), 0); // deferred: the loop closes
@@ -236,7 +236,7 @@ TEST_F(NetSocketTest, ACloseFromOutsideDeliversTheBytesItReadBeforeTheDisconnect
     s.SetAcceptData(false);
     ASSERT_EQ(s.SetConnected(true), 0);
     ASSERT_TRUE(waitUntil([&] { return !s.events.empty(); }));
-    waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(waitUntil([&] { return bytesWaiting(s.GetSocket()) == 10; }));
     s.events.clear();
     s.SetAcceptData(true);
     EXPECT_EQ(s.SetConnected(false), 0);
@@ -246,15 +246,19 @@ TEST_F(NetSocketTest, ACloseFromOutsideDeliversTheBytesItReadBeforeTheDisconnect
 TEST_F(NetSocketTest, ReceiveErrorsOtherThanWouldBlockAreReported)
 {
     // A reset while data is being read: the error, then the disconnect.
-    ScriptedPeer peer([](PeerConnection& c) {
+    std::atomic<bool> go{false};
+    ScriptedPeer peer([&](PeerConnection& c) {
         c.write("abc");
-        usleep(100 * 1000);
+        while (!go) // the reset comes after the connect is reported
+            usleep(1000);
         c.reset();
     });
     RecordingSocket s(state);
     s.SetRemoteHost("127.0.0.1");
     s.SetRemotePort(peer.port());
     ASSERT_EQ(s.SetConnected(true), 0);
+    ASSERT_TRUE(waitUntil([&] { return s.data == "abc"; }));
+    go = true;
     ASSERT_TRUE(waitUntil([&] { return !s.events.empty() && s.events.back().rfind("Disconnected", 0) == 0; }));
     EXPECT_EQ(s.data, "abc");
     EXPECT_EQ(s.events.back(), "Disconnected 10054 [10054] Connection reset by peer");
@@ -324,7 +328,7 @@ TEST_F(NetSocketTest, ACloseAskedForInsideTheLoopHappensWhenTheLoopStopsEarly)
         ScriptedPeer peer([&](PeerConnection& c) {
             c.write("line");
             if (then == Then::FromTheErrorHandler)
-                c.reset(); // the read after "line" fails with 10054
+                c.reset(); // the connect already stands; the read after "line" fails with 10054
             else
                 closedByClient = c.waitForClose(10000);
         });
@@ -383,8 +387,7 @@ TEST_F(NetSocketTest, ReconnectingFromTheLastDeliveryKeepsTheNewConnection)
     ASSERT_EQ(s.SetConnected(true), 0);
     // The client has read "abc" (nothing left in its socket) before the close.
     ASSERT_TRUE(waitUntil([&] {
-        int avail = -1;
-        return written && s.GetConnected() && ::ioctl(s.GetSocket(), FIONREAD, &avail) == 0 && avail == 0;
+        return written && s.GetConnected() && bytesWaiting(s.GetSocket()) == 0;
     }));
     waitUntil([] { return false; }, 50);
     s.onData = [](RecordingSocket& self) {
@@ -456,8 +459,7 @@ TEST_F(NetSocketTest, AHandlerThatThrowsOnThePeersLastBytesStillSeesTheClose)
     s.SetRemotePort(peer.port());
     ASSERT_EQ(s.SetConnected(true), 0);
     ASSERT_TRUE(waitUntil([&] {
-        int avail = -1;
-        return written && s.GetConnected() && ::ioctl(s.GetSocket(), FIONREAD, &avail) == 0 && avail == 0;
+        return written && s.GetConnected() && bytesWaiting(s.GetSocket()) == 0;
     }));
     waitUntil([] { return false; }, 50);
     s.onData = [](RecordingSocket& self) {

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -156,6 +157,12 @@ uint16_t closedPort()
     const int fd = listenOnLoopback(port, 0);
     ::close(fd);
     return port;
+}
+
+int bytesWaiting(int fd)
+{
+    int avail = -1;
+    return ::ioctl(fd, FIONREAD, &avail) == 0 ? avail : -1;
 }
 
 } // namespace orvtest

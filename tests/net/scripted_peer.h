@@ -54,4 +54,7 @@ private:
 // A port on 127.0.0.1 where nothing listens.
 uint16_t closedPort();
 
+// Bytes received by the socket fd and not yet read (-1 when it cannot tell).
+int bytesWaiting(int fd);
+
 } // namespace orvtest

@@ -5,6 +5,7 @@
 #include "scripted_peer.h"
 #include "support/test_support.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -81,7 +82,9 @@ TEST(TcpPortEngine, AcceptDataOffHoldsDataAndOnReleasesIt)
     ASSERT_EQ(engine->SetProp(E::kAcceptData, 0, int64_t{0}), 0);
     ASSERT_EQ(engine->SetProp(E::kConnected, 0, int64_t{1}), 0);
     ASSERT_TRUE(waitUntil([&] { return !ev.events.empty(); }));
-    waitUntil([] { return false; }, 300); // the data has arrived by now, and stays held
+    // The data has arrived, and stays held.
+    ASSERT_TRUE(waitUntil([&] { return bytesWaiting(int(PropInt(engine->GetProp(E::kSocket, 0)))) == 9; }));
+    waitUntil([] { return false; }, 100);
     EXPECT_EQ(ev.events, (std::vector<std::string>{"Connected 0 OK", "ReadyToSend"}));
     EXPECT_GE(PropInt(engine->GetProp(E::kSocket, 0)), 0);
 
@@ -94,8 +97,10 @@ TEST(TcpPortEngine, AcceptDataOffHoldsDataAndOnReleasesIt)
 
 TEST(TcpPortEngine, ChangingTheEolSplitsBufferedDataAgain)
 {
-    ScriptedPeer peer([](PeerConnection& c) {
+    std::atomic<bool> written{false};
+    ScriptedPeer peer([&](PeerConnection& c) {
         c.write("one\ntwo\nthr");
+        written = true;
         c.waitForClose();
     });
     EngineEvents ev;
@@ -105,7 +110,9 @@ TEST(TcpPortEngine, ChangingTheEolSplitsBufferedDataAgain)
     engine->SetProp(E::kEOL, 0, std::string("\r\n")); // no such line end comes
     engine->SetProp(E::kConnected, 0, int64_t{1});
     ASSERT_TRUE(waitUntil([&] { return ev.events.size() >= 2; }));
-    waitUntil([] { return false; }, 200);
+    // Read into the buffer (nothing left in the socket), but no line yet.
+    ASSERT_TRUE(waitUntil([&] { return written && bytesWaiting(int(PropInt(engine->GetProp(E::kSocket, 0)))) == 0; }));
+    waitUntil([] { return false; }, 100);
     EXPECT_EQ(ev.data, "");
     engine->SetProp(E::kEOL, 0, std::string("\n"));
     ASSERT_TRUE(waitUntil([&] { return ev.data == "onetwo"; }));

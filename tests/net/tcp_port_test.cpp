@@ -190,13 +190,20 @@ TEST(TcpPort, CloseBeforeTheConnectCompletesReportsDisconnectedAtOnce)
 
 TEST(TcpPort, PeerResetGivesDisconnected10054)
 {
-    ScriptedPeer peer([](PeerConnection& c) {
-        usleep(100 * 1000);
+    std::atomic<bool> go{false};
+    ScriptedPeer peer([&](PeerConnection& c) {
+        while (!go) // the reset comes after the connect is reported
+            usleep(1000);
         c.reset();
     });
     TnetTcpPort port;
     PortRecorder rec;
     rec.attach(port);
+    auto onConnected = port.OnConnected;
+    port.OnConnected = [&](TnetTcpPort* p, int code, const std::string& text) {
+        onConnected(p, code, text);
+        go = true;
+    };
     aimAt(port, peer.port());
     port.SetConnected(true);
     ASSERT_TRUE(waitUntil([&] { return rec.disconnected > 0; }));
