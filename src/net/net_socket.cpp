@@ -200,6 +200,13 @@ int netSocket::SetFirewallHost(const std::string& text)
     return SetError(ResolveAddress(text, tunnel_.address));
 }
 
+int netSocket::SetWinsockLoaded(bool load)
+{
+    if (!load && socket_ != ws::INVALID_SOCKET && HoldsLastWinsockReference())
+        Abort();
+    return netSockBase::SetWinsockLoaded(load);
+}
+
 int netSocket::SetConnected(bool on)
 {
     ClearError();

@@ -64,6 +64,9 @@ public:
     int SetConnected(bool on);
     bool GetConnected() const { return connected_; }
     int32_t GetBytesSent() const { return bytesSent_; }
+    // Giving back the last hold closes an open socket first, without events
+    // (the layer's calls fail from then on, so it could not be closed later).
+    int SetWinsockLoaded(bool load) override;
     ws::SOCKET GetSocket() const { return socket_; }
 
     // HTTP proxy tunnel settings (type 3 switches the tunnel on).

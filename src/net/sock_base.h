@@ -63,7 +63,7 @@ public:
     bool Interrupted() const { return interrupted_; }
 
     // Winsock hold and status.
-    int SetWinsockLoaded(bool load);
+    virtual int SetWinsockLoaded(bool load);
     bool GetWinsockLoaded() const { return winsockHeld_; }
     std::string GetWinsockInfo() const { return winsock_.Info(); }
     std::string GetWinsockStatus() const { return winsock_.Status(); }
@@ -84,6 +84,8 @@ protected:
     virtual intptr_t WindowMessage(uint32_t msg, uintptr_t w, intptr_t l);
 
     const WinsockApi& api() const { return winsock_.api(); }
+    // True when giving back this object's hold ends the layer for all.
+    bool HoldsLastWinsockReference() const { return winsockHeld_ && winsock_.RefCount() == 1; }
     // Resolves a host text like a remote host: dotted first, then by name.
     int ResolveAddress(const std::string& text, uint32_t& address);
 

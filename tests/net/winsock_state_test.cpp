@@ -5,6 +5,7 @@
 #include "scripted_peer.h"
 #include "support/test_support.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -78,4 +79,31 @@ TEST(WinsockState, PathDefaultsAndAnEmptyPathRestoresTheDefault)
     EXPECT_EQ(PropText(engine->GetProp(netTcpPortEngine::kWinsockPath, 0)), "WSOCK32.DLL");
     EXPECT_GT(PropInt(engine->GetProp(netTcpPortEngine::kWinsockMaxSockets, 0)), 0);
     EXPECT_GT(PropInt(engine->GetProp(netTcpPortEngine::kWinsockMaxDatagramSize, 0)), 0);
+}
+
+// Giving back the last hold ends the layer for this component: a socket it
+// still has open is closed then (without events), not left behind unclosable.
+TEST(WinsockState, ReleasingTheLastHoldClosesAnOpenSocket)
+{
+    const int fdsBefore = orvtest::openDescriptorCount();
+    std::atomic<bool> closedByClient{false};
+    {
+        orvtest::ScriptedPeer peer([&](orvtest::PeerConnection& c) { closedByClient = c.waitForClose(10000); });
+        TnetTcpPort port;
+        int disconnected = 0;
+        bool connected = false;
+        port.OnConnected = [&](TnetTcpPort*, int code, const std::string&) { connected = code == 0; };
+        port.OnDisconnected = [&](TnetTcpPort*, int, const std::string&) { ++disconnected; };
+        port.SetRemoteHost("127.0.0.1");
+        port.SetRemotePort(peer.port());
+        port.SetConnected(true);
+        ASSERT_TRUE(orvtest::waitUntil([&] { return connected; }));
+        port.SetWinsockLoaded(false);
+        EXPECT_FALSE(port.Connected());
+        peer.join();
+        EXPECT_TRUE(closedByClient.load());
+        port.SetConnected(false); // nothing left to close
+        EXPECT_EQ(disconnected, 0);
+    }
+    EXPECT_EQ(orvtest::openDescriptorCount(), fdsBefore);
 }
