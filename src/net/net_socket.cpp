@@ -433,7 +433,14 @@ void netSocket::handleConnect(int error)
     SetOobInline(1);
     auto alive = AliveToken();
     const uint32_t serial = serial_;
-    tunnelConnectCompleted(error);
+    try {
+        tunnelConnectCompleted(error);
+    } catch (...) {
+        // A handler failed: a failed connect still leaves no socket.
+        if (*alive && error != 0 && serial_ == serial)
+            Abort();
+        throw;
+    }
     if (!*alive)
         return;
     // A failed connect leaves no socket (unless a handler already started

@@ -2,12 +2,14 @@
 // exchange, refused and cancelled connects, resets, held data, partial
 // sends, refused property changes, and handlers that close or destroy.
 #include "net/tcp_port.h"
+#include "platform/application.h"
 #include "platform/message_pump.h"
 #include "port_recorder.h"
 #include "scripted_peer.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <atomic>
 #include <memory>
 #include <unistd.h>
@@ -380,4 +382,28 @@ TEST(TcpPort, QuickConnectCloseCyclesLeaveNoStrayEventsOrDescriptors)
         EXPECT_EQ(rec.errors, 0);
     }
     EXPECT_EQ(openDescriptorCount(), fdsBefore);
+}
+
+// A handler that throws on a failed connect (the exception reaches the
+// application's handler) still leaves no socket: the port can try again.
+TEST(TcpPort, AThrowingHandlerOnARefusedConnectLeavesNoSocket)
+{
+    std::vector<std::string> reported;
+    Application::instance().setExceptionHandler([&](const std::string& m) { reported.push_back(m); });
+    TnetTcpPort port;
+    int attempts = 0;
+    port.OnConnected = [&](TnetTcpPort*, int code, const std::string&) {
+        ++attempts;
+        if (code != 0)
+            throw std::runtime_error("handler failed");
+    };
+    aimAt(port, closedPort());
+    port.SetConnected(true);
+    ASSERT_TRUE(waitUntil([&] { return !reported.empty(); }));
+    EXPECT_FALSE(port.Connected());
+    EXPECT_NO_THROW(port.SetConnected(true)); // not "Already connected"
+    EXPECT_TRUE(waitUntil([&] { return attempts == 2; }));
+    EXPECT_FALSE(port.Connected());
+    EXPECT_EQ(reported.size(), 2u);
+    Application::instance().setExceptionHandler({});
 }
