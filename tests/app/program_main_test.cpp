@@ -38,6 +38,9 @@ private:
 TEST_F(MainWindowTest, TheProgramRunsUntilItsWindowClosesAndLeavesAScreenshot)
 {
     const std::string shot = home.file("shot.png");
+    // A host is set, so a start timer that fires first on a loaded machine
+    // shows no hint.
+    editConfig([](ConfigRecord& c) { c.SetHostAddress("127.0.0.1"); });
     ScopedEnv quit("ORVRC_QUIT_AFTER_MS", "300");
     ScopedEnv file("ORVRC_SCREENSHOT", shot);
     EXPECT_EQ(RunProgram(), 0);
