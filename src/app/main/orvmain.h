@@ -225,6 +225,8 @@ private:
     void confirmPassword(bool required);
     void setConnectedButtonsEnabled(bool enabled);
     void showConnectFailure(int32_t status);
+    // A camera manager for this window's settings, reporting pictures here.
+    ManagerPtr newCameraManager();
     bool pageActive(const gui::TTabSheet* sheet) const;
     tremotewebcam* shownCamera(int32_t number) const;
     gui::TColor lightColorOf(const tremotewebcam& camera) const;

@@ -5,7 +5,6 @@
 #include "app/main/orvmain.h"
 #include "app/main/picture_date_time.h"
 #include "app/picture_geometry.h"
-#include "platform/jpeg/jpeg_codec.h"
 
 namespace orv {
 
@@ -17,6 +16,14 @@ constexpr TColor kLightMonitoring = 0x00FFFF;  // yellow
 constexpr TColor kLightMotion = 0xFF00FF;      // magenta
 constexpr TColor kLightRecording = 0x00FF00;   // green
 constexpr TColor kLightOtherMode = clWhite;    // running in a mode of its own
+
+// A cell with no camera to show.
+void FillEmptyCell(TCanvas& canvas, const TRect& rect)
+{
+    canvas.Brush.Color = clWindow;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    canvas.FillRect(rect);
+}
 } // namespace
 
 TColor Torvmain::lightColorOf(const tremotewebcam& camera) const
@@ -93,9 +100,7 @@ void Torvmain::DrawGrid11DrawCell(QObject*, int col, int row, const TRect& rect,
     tremotewebcam* camera = (manager_ && number >= 1 && number <= manager_->GetCount()) ? manager_->GetCamera(number)
                                                                                          : nullptr;
     if (!camera || position >= manager_->GetShownCount()) {
-        canvas.Brush.Color = clWindow;
-        canvas.Brush.Style = TBrushStyle::bsSolid;
-        canvas.FillRect(rect);
+        FillEmptyCell(canvas, rect);
         return;
     }
     DrawCameraCell(canvas, rect, manager_->GetThumbnail(number), camera->Record().Name(), clBtnText,
@@ -108,20 +113,16 @@ void Torvmain::DrawQuadCell(TCanvas& canvas, const TRect& rect, int32_t number)
     tremotewebcam* camera = (manager_ && number >= 1 && number <= manager_->GetCount()) ? manager_->GetCamera(number)
                                                                                          : nullptr;
     if (!camera) {
-        canvas.Brush.Color = clWindow;
-        canvas.Brush.Style = TBrushStyle::bsSolid;
-        canvas.FillRect(rect);
+        FillEmptyCell(canvas, rect);
         return;
     }
-    QImage picture;
-    std::vector<uint8_t> jpeg;
-    if (camera->LoadPicture(jpeg)) {
-        picture = DecodeJpeg(std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
-        if (!picture.isNull() && CaptionSettings.CaptionsOn()) {
-            const CameraRecord& record = camera->Record();
-            captioner_->Draw(picture, CaptionSettings, QString::fromLatin1(record.Name().c_str()),
-                             QString::fromLatin1(record.Address().c_str()), PictureDateTime(*camera));
-        }
+    // The manager keeps every camera's last picture decoded: a repaint draws
+    // that (a copy, so the caption never lands on the kept picture).
+    QImage picture = manager_->GetThumbnail(number);
+    if (!picture.isNull() && CaptionSettings.CaptionsOn()) {
+        const CameraRecord& record = camera->Record();
+        captioner_->Draw(picture, CaptionSettings, QString::fromLatin1(record.Name().c_str()),
+                         QString::fromLatin1(record.Address().c_str()), PictureDateTime(*camera));
     }
     DrawCameraCell(canvas, rect, picture, camera->Record().Name(), clBlack, camera->Selected() != 0,
                    camera->Record().FrameStyle() != 0, clNone, camera->NoNewPicture() != 0);
@@ -136,9 +137,7 @@ void Torvmain::DrawGrid13DrawCell(QObject*, int col, int row, const TRect& rect,
         return;
     TCanvas& canvas = DrawGrid13->Canvas();
     if (quadCameras_[static_cast<size_t>(cell)] < 1) {
-        canvas.Brush.Color = clWindow;
-        canvas.Brush.Style = TBrushStyle::bsSolid;
-        canvas.FillRect(rect);
+        FillEmptyCell(canvas, rect);
         return;
     }
     DrawQuadCell(canvas, rect, quadCameras_[static_cast<size_t>(cell)]);

@@ -94,10 +94,7 @@ void Torvmain::ToolButton4Click(QObject*)
     ConnectScope scope(connecting_);
     SetScreenCursor(TCursor::crHourGlass);
     manager_.reset();
-    manager_ = tremotewebcammanager::Create(programFolder_, CONFIG, EXTRA1,
-                                            [this](const ReplyHeader& h, const std::vector<uint8_t>&) {
-                                                CameraPictureChanged(h);
-                                            });
+    manager_ = newCameraManager();
     tremotewebcammanager* const manager = manager_.get();
     // After each wait: the attempt goes on only while its manager is still
     // the window's and the program is not closing.
@@ -153,6 +150,14 @@ void Torvmain::ToolButton4Click(QObject*)
     SetScreenCursor(TCursor::crDefault);
     DrawGrid11->Repaint();
     showCameraPicture(currentCamera_);
+}
+
+ManagerPtr Torvmain::newCameraManager()
+{
+    return tremotewebcammanager::Create(programFolder_, CONFIG, EXTRA1,
+                                        [this](const ReplyHeader& h, const std::vector<uint8_t>&) {
+                                            CameraPictureChanged(h);
+                                        });
 }
 
 } // namespace orv

@@ -191,10 +191,7 @@ void Torvmain::Init()
 
     // 9. The camera manager, not connected yet.
     programFolder_ = WithTrailingSlash(ProgramFolder());
-    manager_ = tremotewebcammanager::Create(programFolder_, CONFIG, EXTRA1,
-                                            [this](const ReplyHeader& h, const std::vector<uint8_t>&) {
-                                                CameraPictureChanged(h);
-                                            });
+    manager_ = newCameraManager();
     UpdateGridRowCount();
 
     // 10. The thumbnail size.

@@ -53,6 +53,14 @@ template <class F> void TCanvas::paint(F&& f)
     run(p);
 }
 
+void TCanvas::applyBrush(QPainter& p) const
+{
+    if (Brush.Style == TBrushStyle::bsSolid)
+        p.setBrush(ToQColor(Brush.Color));
+    else
+        p.setBrush(Qt::NoBrush);
+}
+
 void TCanvas::applyPen(QPainter& p) const
 {
     if (Pen.Style == TPenStyle::psClear) {
@@ -91,10 +99,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
         return;
     paint([&](QPainter& p) {
         applyPen(p);
-        if (Brush.Style == TBrushStyle::bsSolid)
-            p.setBrush(ToQColor(Brush.Color));
-        else
-            p.setBrush(Qt::NoBrush);
+        applyBrush(p);
         p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
     });
 }
@@ -105,10 +110,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
         return;
     paint([&](QPainter& p) {
         applyPen(p);
-        if (Brush.Style == TBrushStyle::bsSolid)
-            p.setBrush(ToQColor(Brush.Color));
-        else
-            p.setBrush(Qt::NoBrush);
+        applyBrush(p);
         p.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
     });
 }

@@ -117,6 +117,7 @@ public:
 private:
     template <class F> void paint(F&& f);
     void applyPen(QPainter& p) const;
+    void applyBrush(QPainter& p) const; // solid brushes fill, others leave the inside
 
     QPaintDevice* device_ = nullptr;
     QPainter* external_ = nullptr;

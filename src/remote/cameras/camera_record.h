@@ -5,7 +5,6 @@
 // single-byte text, clamped to their field when read.
 #pragma once
 
-#include "remote/cameras/int16_field.h"
 #include "remote/settings/record_fields.h"
 
 #include <cstdint>

@@ -5,7 +5,6 @@
 // sixteen user-defined functions). Reserved bytes are carried unchanged.
 #pragma once
 
-#include "remote/cameras/int16_field.h"
 #include "remote/settings/record_fields.h"
 
 #include <cstdint>
