@@ -3,7 +3,7 @@
 // ORVRC_SCREENSHOT=<file> writes a PNG of the main window just before.
 #pragma once
 
-#include "platform/gui/form.h"
+#include "gui/form.h"
 
 namespace orv {
 

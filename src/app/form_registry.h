@@ -4,7 +4,7 @@
 // then (forms tested on their own).
 #pragma once
 
-#include "platform/gui/form.h"
+#include "gui/form.h"
 
 #include <memory>
 #include <typeindex>

@@ -2,7 +2,7 @@
 // the button states, the failure messages, and what a second click or a
 // close does while a connect waits.
 #include "main_window_fixture.h"
-#include "platform/gui/cursor.h"
+#include "gui/cursor.h"
 #include "remote/protocol/remote_error_text.h"
 
 #include <QTimer>

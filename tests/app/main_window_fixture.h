@@ -7,7 +7,7 @@
 #include "app/main/orvmain.h"
 #include "fakes/fake_camera_host.h"
 #include "platform/application.h"
-#include "platform/gui/services.h"
+#include "gui/services.h"
 #include "remote/settings/registry_key_setting.h"
 #include "remote/settings/tregconfig.h"
 #include "support/test_support.h"

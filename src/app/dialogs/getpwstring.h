@@ -1,8 +1,8 @@
 // The password prompt: the prompt is the caption, the edit box shows "*".
 #pragma once
 
-#include "platform/gui/controls.h"
-#include "platform/gui/form.h"
+#include "gui/controls.h"
+#include "gui/form.h"
 
 #include <string>
 

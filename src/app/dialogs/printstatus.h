@@ -2,7 +2,7 @@
 // behaviour come with the command that opens it.
 #pragma once
 
-#include "platform/gui/form.h"
+#include "gui/form.h"
 
 namespace orv {
 

@@ -3,8 +3,8 @@
 // the camera grid.
 #pragma once
 
-#include "platform/gui/controls.h"
-#include "platform/gui/form.h"
+#include "gui/controls.h"
+#include "gui/form.h"
 
 #include <QImage>
 #include <array>

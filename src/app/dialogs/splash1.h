@@ -3,8 +3,8 @@
 // else a built-in one).
 #pragma once
 
-#include "platform/gui/form.h"
-#include "platform/gui/scroll_box.h"
+#include "gui/form.h"
+#include "gui/scroll_box.h"
 
 namespace orv {
 

@@ -10,8 +10,8 @@
 // quietly without touching what is gone.
 #include "app/main/orvmain.h"
 #include "platform/application.h"
-#include "platform/gui/cursor.h"
-#include "platform/gui/services.h"
+#include "gui/cursor.h"
+#include "gui/services.h"
 #include "remote/messages/messages.h"
 #include "net/enet_base.h"
 #include "remote/protocol/remote_error_text.h"

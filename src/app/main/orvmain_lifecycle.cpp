@@ -8,7 +8,7 @@
 #include "app/picture_geometry.h"
 #include "app/main/orvmain.h"
 #include "platform/application.h"
-#include "platform/gui/services.h"
+#include "gui/services.h"
 #include "platform/program_folder.h"
 #include "remote/messages/messages.h"
 #include "remote/paths/join_path.h"

@@ -5,7 +5,7 @@
 #include "app/main/orvmain.h"
 #include "app/main/picture_date_time.h"
 #include "app/picture_geometry.h"
-#include "platform/gui/services.h"
+#include "gui/services.h"
 #include "platform/jpeg/jpeg_codec.h"
 #include "remote/bitmaps/auto_level.h"
 #include "remote/bitmaps/fast_bitmap.h"

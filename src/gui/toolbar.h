@@ -6,7 +6,7 @@
 //   and its caption under it when the bar shows captions.
 #pragma once
 
-#include "platform/gui/events.h"
+#include "gui/events.h"
 
 #include <QIcon>
 #include <QToolButton>

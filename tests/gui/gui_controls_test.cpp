@@ -3,12 +3,12 @@
 // items that never toggle themselves, page controls that are silent when
 // code changes the page, labels that hide accelerator marks.
 #include "platform/application.h"
-#include "platform/gui/controls.h"
-#include "platform/gui/form.h"
-#include "platform/gui/menu.h"
-#include "platform/gui/page_control.h"
-#include "platform/gui/services.h"
-#include "platform/gui/toolbar.h"
+#include "gui/controls.h"
+#include "gui/form.h"
+#include "gui/menu.h"
+#include "gui/page_control.h"
+#include "gui/services.h"
+#include "gui/toolbar.h"
 #include "support/test_support.h"
 
 #include <QTabBar>

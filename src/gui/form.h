@@ -10,9 +10,9 @@
 // - with KeyPreview the form sees key presses before its controls.
 #pragma once
 
-#include "platform/gui/align_layout.h"
-#include "platform/gui/events.h"
-#include "platform/gui/services.h"
+#include "gui/align_layout.h"
+#include "gui/events.h"
+#include "gui/services.h"
 
 #include <QWidget>
 #include <string>

@@ -1,6 +1,6 @@
-#include "platform/gui/page_control.h"
+#include "gui/page_control.h"
 
-#include "platform/gui/canvas.h"
+#include "gui/canvas.h"
 
 namespace orv::gui {
 

@@ -3,7 +3,7 @@
 // bevel (a framed box) of the GUI library.
 #pragma once
 
-#include "platform/gui/canvas.h"
+#include "gui/canvas.h"
 
 #include <QScrollArea>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/gui/scroll_box.h"
+#include "gui/scroll_box.h"
 
 #include <QPainter>
 #include <QScrollBar>

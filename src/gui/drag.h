@@ -5,7 +5,7 @@
 // (a TDragSink) whether it accepts, and the release drops it there.
 #pragma once
 
-#include "platform/gui/events.h"
+#include "gui/events.h"
 
 #include <QObject>
 #include <QPoint>

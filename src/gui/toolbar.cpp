@@ -1,6 +1,6 @@
-#include "platform/gui/toolbar.h"
+#include "gui/toolbar.h"
 
-#include "platform/gui/canvas.h"
+#include "gui/canvas.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 // The owner-drawn grid: cell geometry both ways, one-cell invalidation that
 // paints at once, selection by click (asking first) and silently by code,
 // and whole-row scrolling.
-#include "platform/gui/draw_grid.h"
-#include "platform/gui/form.h"
+#include "gui/draw_grid.h"
+#include "gui/form.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 // the selection without asking. Rows scroll whole (TopRow).
 #pragma once
 
-#include "platform/gui/canvas.h"
-#include "platform/gui/drag.h"
-#include "platform/gui/events.h"
+#include "gui/canvas.h"
+#include "gui/drag.h"
+#include "gui/events.h"
 
 #include <QAbstractScrollArea>
 #include <QRegion>

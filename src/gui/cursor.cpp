@@ -1,4 +1,4 @@
-#include "platform/gui/cursor.h"
+#include "gui/cursor.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,9 +1,9 @@
-#include "platform/gui/form.h"
+#include "gui/form.h"
 
 #include "platform/application.h"
-#include "platform/gui/canvas.h"
-#include "platform/gui/menu.h"
-#include "platform/gui/services.h"
+#include "gui/canvas.h"
+#include "gui/menu.h"
+#include "gui/services.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 // Dragging from one control to another inside the application, offscreen:
 // the drag starts past the threshold, the target under the pointer decides,
 // and the drop lands at the target's own coordinates.
-#include "platform/gui/drag.h"
-#include "platform/gui/draw_grid.h"
-#include "platform/gui/form.h"
+#include "gui/drag.h"
+#include "gui/draw_grid.h"
+#include "gui/form.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

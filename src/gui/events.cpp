@@ -1,4 +1,4 @@
-#include "platform/gui/events.h"
+#include "gui/events.h"
 
 namespace orv::gui {
 

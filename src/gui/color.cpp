@@ -1,4 +1,4 @@
-#include "platform/gui/color.h"
+#include "gui/color.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,8 +1,8 @@
 // The canvas keeps the drawing rules of the GUI library the forms were
 // written for: exclusive right and bottom edges, BGR colour values and one
 // fixed table of system colours.
-#include "platform/gui/canvas.h"
-#include "platform/gui/color.h"
+#include "gui/canvas.h"
+#include "gui/color.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/gui/align_layout.h"
+#include "gui/align_layout.h"
 
-#include "platform/gui/canvas.h"
+#include "gui/canvas.h"
 #include "platform/guard.h"
 
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
-#include "platform/gui/services.h"
+#include "gui/services.h"
 
 #include "platform/application.h"
-#include "platform/gui/canvas.h"
-#include "platform/gui/form.h"
+#include "gui/canvas.h"
+#include "gui/form.h"
 
 #include <QDateTime>
 #include <QGuiApplication>

@@ -8,7 +8,7 @@
 // Text is single-byte (Latin-1), as the settings records hold it.
 #pragma once
 
-#include "platform/gui/color.h"
+#include "gui/color.h"
 
 #include <QFont>
 #include <QImage>

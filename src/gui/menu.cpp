@@ -1,6 +1,6 @@
-#include "platform/gui/menu.h"
+#include "gui/menu.h"
 
-#include "platform/gui/canvas.h"
+#include "gui/canvas.h"
 
 #include <QAction>
 #include <QMenu>

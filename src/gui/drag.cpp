@@ -1,4 +1,4 @@
-#include "platform/gui/drag.h"
+#include "gui/drag.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -2,7 +2,7 @@
 // setting the active page from code is silent, as in the GUI library.
 #pragma once
 
-#include "platform/gui/events.h"
+#include "gui/events.h"
 
 #include <QTabWidget>
 #include <string>

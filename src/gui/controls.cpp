@@ -1,6 +1,6 @@
-#include "platform/gui/controls.h"
+#include "gui/controls.h"
 
-#include "platform/gui/form.h"
+#include "gui/form.h"
 
 #include <QKeyEvent>
 #include <QPainter>

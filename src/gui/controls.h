@@ -7,9 +7,9 @@
 // - TSpeedButton's Down changes only by code.
 #pragma once
 
-#include "platform/gui/align_layout.h"
-#include "platform/gui/canvas.h"
-#include "platform/gui/events.h"
+#include "gui/align_layout.h"
+#include "gui/canvas.h"
+#include "gui/events.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -4,7 +4,7 @@
 // the menu is given to a form.
 #pragma once
 
-#include "platform/gui/events.h"
+#include "gui/events.h"
 
 #include <QKeySequence>
 #include <QMenuBar>

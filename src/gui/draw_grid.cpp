@@ -1,4 +1,4 @@
-#include "platform/gui/draw_grid.h"
+#include "gui/draw_grid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

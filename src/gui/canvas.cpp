@@ -1,4 +1,4 @@
-#include "platform/gui/canvas.h"
+#include "gui/canvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // The injected services: message boxes and the clock answer from the test,
 // and are restored afterwards; the screen cursor is set, not stacked.
-#include "platform/gui/cursor.h"
-#include "platform/gui/services.h"
+#include "gui/cursor.h"
+#include "gui/services.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
