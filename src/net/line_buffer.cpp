@@ -73,13 +73,16 @@ bool LineBuffer::TakeLine(std::string_view& line)
         return true;
     }
     // Any-of: a line end split across two reads ("\r" | "\n") is skipped,
-    // not taken for an empty line.
+    // not taken for an empty line. Only a sequence cut short by the end of
+    // the buffer waits for its rest: a whole one ("\n" of a bare-LF server)
+    // is complete, and the next "\n" is an empty line of its own.
     if (skipPending_) {
         skipPending_ = false;
         const size_t index = eol_.find(base[0]);
         if (index != std::string::npos) {
-            consume(skipEol(start_, index));
-            skipPending_ = count_ == 0;
+            const size_t skipped = skipEol(start_, index);
+            consume(skipped);
+            skipPending_ = count_ == 0 && index + skipped < eol_.size();
             if (count_ == 0)
                 return false;
             base = data_.data() + start_;
@@ -96,7 +99,7 @@ bool LineBuffer::TakeLine(std::string_view& line)
         count_ -= i + skipped;
         if (count_ == 0) {
             start_ = 0;
-            skipPending_ = true;
+            skipPending_ = index + skipped < eol_.size();
         }
         return true;
     }

@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 #include "platform/message_pump.h"
 
+#include <QThread>
+
 namespace orv {
 
 // The hidden target: hands its messages to the connection object. The object
@@ -60,6 +62,8 @@ int netSockBase::SetError(int code)
 
 void netSockBase::StartTimeout()
 {
+    // Without a time-out an earlier deadline must not stop the new waits.
+    deadline_ = 0;
     if (Timeout != 0) {
         deadline_ = GetTickCount() + Timeout;
         if (deadline_ == 0)
@@ -89,6 +93,10 @@ int netSockBase::WaitStep(TargetHandle window, uint32_t waitMs)
         return 0;
     if (stopOnInterrupt())
         return 0;
+    if (QThread::currentThread()->isInterruptionRequested()) {
+        SetErrorText("Interrupted"); // a worker thread being stopped
+        return 0;
+    }
     if (deadline_ != 0 && static_cast<int32_t>(GetTickCount() - deadline_) > 0) {
         SetErrorText("Timeout.");
         return 0;

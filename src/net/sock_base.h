@@ -46,13 +46,15 @@ public:
 
     // Time-out of the waits in milliseconds (0 = none).
     uint32_t Timeout = 0;
+    // Sets the deadline of the waits from now (none when Timeout is 0).
     void StartTimeout();
 
     // One step of a wait: dispatches what is waiting (or waits at most
     // waitMs for something and dispatches it); returns 1 to go on waiting,
-    // 0 to stop: interrupt ("Interrupted"), application terminated, target
-    // gone, object destroyed, deadline passed ("Timeout."). The loop around
-    // it should hold a WaitScope.
+    // 0 to stop: interrupt ("Interrupted"), application terminated, the
+    // calling worker thread asked to stop (QThread::requestInterruption,
+    // "Interrupted"), target gone, object destroyed, deadline passed
+    // ("Timeout."). The loop around it should hold a WaitScope.
     int WaitStep(TargetHandle window, uint32_t waitMs);
     void DoEvents(uint32_t waitMs) { WaitStep(Window(), waitMs); }
 
@@ -61,6 +63,12 @@ public:
     bool InterruptRequested() const { return interruptRequest_; }
     void ClearInterruptRequest() { interruptRequest_ = false; }
     bool Interrupted() const { return interrupted_; }
+    // Forgets an interrupt, requested or already consumed by a wait step.
+    void ClearInterrupt()
+    {
+        interruptRequest_ = false;
+        interrupted_ = false;
+    }
 
     // Winsock hold and status.
     virtual int SetWinsockLoaded(bool load);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 #include <cstdio>
 
 namespace orv {
@@ -53,6 +54,26 @@ void Application::whenNoWait(std::function<void()> fn)
         RunGuarded(fn);
     else
         deferred_.push_back(std::move(fn));
+}
+
+namespace {
+bool onApplicationThread()
+{
+    auto* qapp = QCoreApplication::instance();
+    return !qapp || QThread::currentThread() == qapp->thread();
+}
+} // namespace
+
+WaitScope::WaitScope() : counted_(onApplicationThread())
+{
+    if (counted_)
+        Application::instance().enterWait();
+}
+
+WaitScope::~WaitScope()
+{
+    if (counted_)
+        Application::instance().leaveWait();
 }
 
 } // namespace orv

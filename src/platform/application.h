@@ -6,6 +6,7 @@
 // camera manager, say) are deferred while it is not zero.
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <string>
@@ -41,19 +42,24 @@ public:
 private:
     Application() = default;
     std::string title_;
-    bool terminated_ = false;
+    std::atomic<bool> terminated_ = false; // read by the waits of worker threads too
     int waitDepth_ = 0;
     ExceptionHandler handler_;
     std::vector<std::function<void()>> deferred_;
 };
 
-// Counts one nested wait for as long as it lives.
+// Counts one nested wait of the application's thread for as long as it
+// lives. A worker thread's wait (the version check runs one) counts nothing:
+// the deferred steps belong to the application's thread.
 class WaitScope {
 public:
-    WaitScope() { Application::instance().enterWait(); }
-    ~WaitScope() { Application::instance().leaveWait(); }
+    WaitScope();
+    ~WaitScope();
     WaitScope(const WaitScope&) = delete;
     WaitScope& operator=(const WaitScope&) = delete;
+
+private:
+    bool counted_;
 };
 
 } // namespace orv

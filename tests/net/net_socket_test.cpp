@@ -3,7 +3,7 @@
 // options the open socket carries.
 #include "net/net_socket.h"
 #include "platform/application.h"
-#include "scripted_peer.h"
+#include "fakes/scripted_peer.h"
 #include "support/test_support.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // callback, as every component wrapper reaches its engine.
 #include "net/tcp_port.h"
 #include "port_recorder.h"
-#include "scripted_peer.h"
+#include "fakes/scripted_peer.h"
 #include "support/test_support.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // nothing may touch the freed component afterwards (run under ASan).
 #include "net/tcp_port.h"
 #include "port_recorder.h"
-#include "scripted_peer.h"
+#include "fakes/scripted_peer.h"
 #include "support/test_support.h"
 
 #include <atomic>

@@ -5,7 +5,7 @@
 #include "platform/application.h"
 #include "platform/message_pump.h"
 #include "port_recorder.h"
-#include "scripted_peer.h"
+#include "fakes/scripted_peer.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

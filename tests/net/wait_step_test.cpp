@@ -6,6 +6,9 @@
 #include "platform/message_target.h"
 #include "platform/ttimer.h"
 
+#include <QSemaphore>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -59,7 +62,13 @@ TEST_F(WaitStepTest, ATimeOutStopsItWithTimeout)
 TEST_F(WaitStepTest, WithoutATimeOutItGoesOn)
 {
     netSocket sock(state);
-    sock.StartTimeout(); // Timeout 0: no deadline
+    sock.Timeout = 1;
+    sock.StartTimeout();
+    while (sock.WaitStep(sock.Window(), 5)) {
+    }
+    sock.ClearError();
+    sock.Timeout = 0;
+    sock.StartTimeout(); // no deadline, and the passed one is forgotten
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(sock.WaitStep(sock.Window(), 5), 1);
     EXPECT_EQ(sock.LastError(), nullptr);
@@ -72,6 +81,35 @@ TEST_F(WaitStepTest, TheApplicationTerminatingStopsIt)
     EXPECT_EQ(sock.WaitStep(sock.Window(), 10), 0);
     Application::instance().resetTerminated();
     EXPECT_EQ(sock.WaitStep(sock.Window(), 0), 1);
+}
+
+// A worker thread's wait (the version check runs one) ends when the thread
+// is asked to stop, and counts no wait of the application's thread.
+TEST_F(WaitStepTest, AWorkerThreadAskedToStopEndsItsWait)
+{
+    QSemaphore waiting;
+    std::atomic<int> result{-1};
+    std::atomic<int> depthInside{-1};
+    std::string text;
+    QThread* worker = QThread::create([&] {
+        netSocket sock(state);
+        WaitScope scope;
+        waiting.release();
+        int r = 1;
+        for (int i = 0; r && i < 100000; ++i)
+            r = sock.WaitStep(sock.Window(), 10);
+        result = r;
+        text = sock.LastError() ? sock.LastError() : "";
+    });
+    worker->start();
+    waiting.acquire();
+    depthInside = Application::instance().waitDepth();
+    worker->requestInterruption();
+    ASSERT_TRUE(worker->wait(10000));
+    delete worker;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(text, "Interrupted");
+    EXPECT_EQ(depthInside, 0);
 }
 
 TEST_F(WaitStepTest, AGoneTargetStopsIt)

@@ -2,7 +2,7 @@
 // status texts, the library name, and socket calls failing while nothing
 // holds it.
 #include "net/tcp_port.h"
-#include "scripted_peer.h"
+#include "fakes/scripted_peer.h"
 #include "support/test_support.h"
 
 #include <atomic>
