@@ -44,6 +44,17 @@ void TLabel::SetFont(const TFont& font)
     setPalette(p);
 }
 
+TGroupBox::TGroupBox(QWidget* parent, const std::string& caption) : QGroupBox(parent)
+{
+    SetCaption(caption);
+}
+
+void TGroupBox::SetCaption(const std::string& caption)
+{
+    caption_ = caption;
+    setTitle(ToQString(caption));
+}
+
 TPanel::TPanel(QWidget* parent, const std::string& caption) : QFrame(parent), caption_(caption) {}
 
 void TPanel::SetCaption(const std::string& caption)
@@ -172,6 +183,17 @@ TCheckBox::TCheckBox(QWidget* parent, const std::string& caption) : QCheckBox(To
     QObject::connect(this, &QCheckBox::toggled, [this](bool) { Fire(OnClick, this); });
 }
 
+TRadioButton::TRadioButton(QWidget* parent, const std::string& caption)
+    : QRadioButton(ToQString(caption), parent)
+{
+    QObject::connect(this, &QRadioButton::toggled, [this](bool on) {
+        if (on)
+            Fire(OnClick, this);
+    });
+}
+
+std::string TRadioButton::Caption() const { return FromQString(text()); }
+
 TSpinEdit::TSpinEdit(QWidget* parent, int minValue, int maxValue, int value) : QSpinBox(parent)
 {
     setRange(minValue, maxValue);
@@ -188,5 +210,25 @@ std::string TEdit::Text() const { return FromQString(text()); }
 void TEdit::SetText(const std::string& text) { setText(ToQString(text)); }
 
 void TEdit::SetPasswordChar(char c) { setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal); }
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    QObject::connect(this, &QPlainTextEdit::textChanged, [this] { Fire(OnChange, this); });
+}
+
+std::string TMemo::Text() const { return FromQString(toPlainText()); }
+
+void TMemo::SetText(const std::string& text) { setPlainText(ToQString(text)); }
+
+std::vector<std::string> TMemo::Lines() const
+{
+    std::vector<std::string> lines;
+    const QString text = toPlainText();
+    if (text.isEmpty())
+        return lines;
+    for (const QString& line : text.split(u'\n'))
+        lines.push_back(FromQString(line));
+    return lines;
+}
 
 } // namespace orv::gui

@@ -4,7 +4,10 @@
 //   without a focus control;
 // - TCheckBox runs OnClick whenever Checked changes, by the user or by code;
 // - TButton with a ModalResult closes its modal form with that result;
-// - TSpeedButton's Down changes only by code.
+// - TSpeedButton's Down changes only by code;
+// - TRadioButton runs OnClick when it becomes checked, by the user or by
+//   code; radio buttons with one parent (a form, panel or group box) are
+//   one group.
 #pragma once
 
 #include "gui/align_layout.h"
@@ -13,12 +16,16 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <string>
+#include <vector>
 
 namespace orv::gui {
 
@@ -33,11 +40,25 @@ public:
     bool ShowAccelChar = true;
     TColor FontColor() const { return fontColor_; }
     void SetFont(const TFont& font);
+    // The control the label names (its accelerator focuses it).
+    QWidget* FocusControl() const { return buddy(); }
+    void SetFocusControl(QWidget* control) { setBuddy(control); }
     std::string Name;
 
 private:
     std::string caption_;
     TColor fontColor_ = clWindowText;
+};
+
+// A framed box with a caption that groups controls (and radio buttons).
+class TGroupBox : public QGroupBox {
+public:
+    explicit TGroupBox(QWidget* parent, const std::string& caption = "");
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+
+private:
+    std::string caption_;
 };
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
@@ -107,6 +128,15 @@ public:
     std::string Name;
 };
 
+class TRadioButton : public QRadioButton {
+public:
+    explicit TRadioButton(QWidget* parent, const std::string& caption = "");
+    std::string Caption() const;
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked) { setChecked(checked); }
+    TNotifyEvent OnClick;
+};
+
 class TSpinEdit : public QSpinBox {
 public:
     explicit TSpinEdit(QWidget* parent, int minValue = 0, int maxValue = 100, int value = 0);
@@ -125,6 +155,17 @@ public:
     void SetPasswordChar(char c);
     TNotifyEvent OnChange;
     std::string Name;
+};
+
+// A multi-line edit: its lines are kept as they were typed, "\n" between them.
+class TMemo : public QPlainTextEdit {
+public:
+    explicit TMemo(QWidget* parent);
+    std::string Text() const;
+    void SetText(const std::string& text);
+    std::vector<std::string> Lines() const;
+    void Clear() { clear(); }
+    TNotifyEvent OnChange;
 };
 
 } // namespace orv::gui

@@ -39,4 +39,20 @@ void TPageControl::SetActivePageIndex(int index)
     byCode_ = false;
 }
 
+bool TPageControl::TabVisible(const TTabSheet* page) const
+{
+    const int index = indexOf(const_cast<TTabSheet*>(page));
+    return index >= 0 && isTabVisible(index);
+}
+
+void TPageControl::SetTabVisible(TTabSheet* page, bool visible)
+{
+    const int index = indexOf(page);
+    if (index < 0)
+        return;
+    byCode_ = true; // hiding the current tab moves to another: not a user change
+    setTabVisible(index, visible);
+    byCode_ = false;
+}
+
 } // namespace orv::gui

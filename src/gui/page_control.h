@@ -33,6 +33,9 @@ public:
     // From code: no OnChange.
     void SetActivePage(TTabSheet* page);
     void SetActivePageIndex(int index);
+    // A hidden page keeps its controls but shows no tab.
+    bool TabVisible(const TTabSheet* page) const;
+    void SetTabVisible(TTabSheet* page, bool visible);
 
     TNotifyEvent OnChange;
 

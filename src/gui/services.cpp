@@ -2,6 +2,8 @@
 
 #include "platform/application.h"
 #include "gui/canvas.h"
+#include "gui/common_dialogs.h"
+#include "gui/file_filter.h"
 #include "gui/form.h"
 
 #include <QDateTime>
@@ -68,6 +70,12 @@ GuiServices DefaultServices()
     GuiServices s;
     s.messageBox = RealMessageBox;
     s.runModal = [](TForm& form) { return form.RunModalLoop(); };
+    s.openFile = RealOpenFileDialog;
+    s.saveFile = RealSaveFileDialog;
+    s.selectFolder = RealFolderDialog;
+    s.chooseFont = RealFontDialog;
+    s.chooseColor = RealColorDialog;
+    s.printTarget = DefaultPrintTarget;
     s.shellOpen = [](const std::string& target) {
         return QProcess::startDetached(QStringLiteral("xdg-open"), {ToQString(target)});
     };
@@ -93,6 +101,12 @@ ScopedServices::ScopedServices(const GuiServices& replacement) : saved_(Current(
     GuiServices& s = Current();
     if (replacement.messageBox) s.messageBox = replacement.messageBox;
     if (replacement.runModal) s.runModal = replacement.runModal;
+    if (replacement.openFile) s.openFile = replacement.openFile;
+    if (replacement.saveFile) s.saveFile = replacement.saveFile;
+    if (replacement.selectFolder) s.selectFolder = replacement.selectFolder;
+    if (replacement.chooseFont) s.chooseFont = replacement.chooseFont;
+    if (replacement.chooseColor) s.chooseColor = replacement.chooseColor;
+    if (replacement.printTarget) s.printTarget = replacement.printTarget;
     if (replacement.shellOpen) s.shellOpen = replacement.shellOpen;
     if (replacement.startProcess) s.startProcess = replacement.startProcess;
     if (replacement.now) s.now = replacement.now;
@@ -115,5 +129,58 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned but
 }
 
 double Now() { return Services().now(); }
+
+bool OpenFileDialog(const FileDialogRequest& request, std::string& fileName)
+{
+    std::string chosen = request.fileName;
+    if (!Services().openFile(request, chosen) || chosen.empty())
+        return false;
+    fileName = ApplyDefaultExt(chosen, request.defaultExt);
+    return true;
+}
+
+bool SaveFileDialog(const FileDialogRequest& request, std::string& fileName)
+{
+    std::string chosen = request.fileName;
+    if (!Services().saveFile(request, chosen) || chosen.empty())
+        return false;
+    fileName = ApplyDefaultExt(chosen, request.defaultExt);
+    return true;
+}
+
+bool SelectFolderDialog(const std::string& title, std::string& folder)
+{
+    std::string chosen = folder;
+    if (!Services().selectFolder(title, chosen) || chosen.empty())
+        return false;
+    folder = chosen;
+    return true;
+}
+
+bool FontDialog(TFont& font)
+{
+    TFont chosen = font;
+    if (!Services().chooseFont(chosen))
+        return false;
+    font = chosen;
+    return true;
+}
+
+bool ColorDialog(TColor& color)
+{
+    TColor chosen = color;
+    if (!Services().chooseColor(chosen))
+        return false;
+    color = chosen;
+    return true;
+}
+
+std::unique_ptr<TPrintTarget> NewPrintTarget()
+{
+    std::unique_ptr<TPrintTarget> target = Services().printTarget();
+    if (!target)
+        throw PrintError("No printer");
+    return target;
+}
 
 } // namespace orv::gui

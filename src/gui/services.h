@@ -1,11 +1,16 @@
 // The services the forms reach outside themselves: message boxes, modal
-// dialogs, the shell, the clock, the screen's colour depth, the splash pause.
+// dialogs, the common dialogs (files, folders, fonts, colours), the print
+// target, the shell, the clock, the screen's colour depth, the splash pause.
 // Each is a replaceable function, so that tests run headless and nothing
 // blocks: a test installs its own answers with ScopedServices.
 #pragma once
 
+#include "gui/canvas.h"
+#include "gui/print_target.h"
+
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,11 +37,32 @@ struct MessageRequest {
     unsigned buttons = mbOK;
 };
 
+// An open or save dialog as a form sets it up.
+struct FileDialogRequest {
+    std::string title;
+    std::string filter;      // "Camera Definitions|*.CDF|All files|*.*" (see file_filter.h)
+    int filterIndex = 1;     // 1-based
+    std::string initialDir;
+    std::string fileName;    // the name proposed
+    std::string defaultExt;  // added to a chosen name without extension ("jpg")
+};
+
 struct GuiServices {
     // Shows a message box and returns the modal result of the button pressed.
     std::function<int(const MessageRequest&)> messageBox{};
     // Runs a form modally and returns its modal result.
     std::function<int(TForm&)> runModal{};
+    // File dialogs: true with the chosen path in fileName.
+    std::function<bool(const FileDialogRequest&, std::string& fileName)> openFile{};
+    std::function<bool(const FileDialogRequest&, std::string& fileName)> saveFile{};
+    // Folder dialog: true with the chosen folder in folder (which it starts at).
+    std::function<bool(const std::string& title, std::string& folder)> selectFolder{};
+    // Font dialog (name, size, colour, style): true with the chosen font.
+    std::function<bool(TFont& font)> chooseFont{};
+    // Colour dialog: true with the chosen colour.
+    std::function<bool(TColor& color)> chooseColor{};
+    // A print target for documents (see print_target.h).
+    std::function<std::unique_ptr<TPrintTarget>()> printTarget{};
     // Opens a file or a web address with the desktop's default program.
     std::function<bool(const std::string& target)> shellOpen{};
     // Starts a program with arguments, detached.
@@ -73,5 +99,14 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned but
 
 // The current local time as a day count (through the clock service).
 double Now();
+
+// Shortcuts over the common dialogs. The file dialogs add the request's
+// default extension to a chosen name without one.
+bool OpenFileDialog(const FileDialogRequest& request, std::string& fileName);
+bool SaveFileDialog(const FileDialogRequest& request, std::string& fileName);
+bool SelectFolderDialog(const std::string& title, std::string& folder);
+bool FontDialog(TFont& font);
+bool ColorDialog(TColor& color);
+std::unique_ptr<TPrintTarget> NewPrintTarget();
 
 } // namespace orv::gui

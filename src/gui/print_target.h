@@ -1,0 +1,144 @@
+// Where printed documents go. One interface, three backends:
+// - PrinterPrintTarget: a print queue of the system (QPrinter);
+// - PdfFilePrintTarget: a new PDF file per document, for machines without a
+//   print queue;
+// - ImagePrintTarget: pages kept as pictures in memory (tests).
+// A document is begun, drawn page by page through Painter(), then ended
+// (printed) or aborted (nothing printed, no file left). Device errors raise
+// PrintError.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class QPdfWriter;
+
+namespace orv::gui {
+
+class PrintError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TPrintTarget {
+public:
+    virtual ~TPrintTarget() = default;
+
+    // Starts a document (one print job) on a first, empty page.
+    virtual void BeginDoc(const std::string& title) = 0;
+    virtual void NewPage() = 0;
+    // Ends the document: the job is printed (or the file complete).
+    virtual void EndDoc() = 0;
+    // Drops the open document; nothing is printed. Nothing when none is open.
+    virtual void Abort() = 0;
+    virtual bool Printing() const = 0;
+
+    // The painter of the open document's current page.
+    virtual QPainter& Painter() = 0;
+
+    // The printable page in device pixels, and the device's dots per inch.
+    virtual QSize PageSize() const = 0;
+    virtual int Resolution() const = 0;
+
+    // Orientation; changed only while no document is open.
+    virtual bool Landscape() const = 0;
+    virtual void SetLandscape(bool landscape) = 0;
+
+    // A name for people: the queue, or the folder of the files.
+    virtual std::string Description() const = 0;
+};
+
+// A system print queue ("" = the default queue).
+std::unique_ptr<TPrintTarget> MakePrinterPrintTarget(const std::string& queue = "");
+
+// One PDF file per document (A4, 300 dots per inch), named by nextFile at
+// each BeginDoc; Abort removes the file.
+class PdfFilePrintTarget : public TPrintTarget {
+public:
+    explicit PdfFilePrintTarget(std::function<std::string()> nextFile);
+    ~PdfFilePrintTarget() override;
+
+    void BeginDoc(const std::string& title) override;
+    void NewPage() override;
+    void EndDoc() override;
+    void Abort() override;
+    bool Printing() const override { return writer_ != nullptr; }
+    QPainter& Painter() override;
+    QSize PageSize() const override;
+    int Resolution() const override { return kResolution; }
+    bool Landscape() const override { return landscape_; }
+    void SetLandscape(bool landscape) override;
+    std::string Description() const override;
+
+    // The file of the last document begun.
+    const std::string& LastFile() const { return file_; }
+
+    static constexpr int kResolution = 300;
+
+private:
+    std::function<std::string()> nextFile_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter painter_;
+    std::string file_;
+    bool landscape_ = false;
+};
+
+// The folder the default PDF files go to: $ORVRC_PRINT_DIR when set, else
+// the program folder; files are "print-0001.pdf", "print-0002.pdf", ... (the
+// first free number).
+std::string NextPrintFileName();
+
+// Pages as pictures (white, 32-bit), kept per finished document.
+class ImagePrintTarget : public TPrintTarget {
+public:
+    explicit ImagePrintTarget(QSize page = QSize(850, 1100), int resolution = 100);
+    ~ImagePrintTarget() override;
+
+    void BeginDoc(const std::string& title) override;
+    void NewPage() override;
+    void EndDoc() override;
+    void Abort() override;
+    bool Printing() const override { return printing_; }
+    QPainter& Painter() override;
+    QSize PageSize() const override;
+    int Resolution() const override { return resolution_; }
+    bool Landscape() const override { return landscape_; }
+    void SetLandscape(bool landscape) override;
+    std::string Description() const override { return "pictures in memory"; }
+
+    struct Document {
+        std::string title;
+        std::vector<QImage> pages;
+    };
+    // The documents ended so far (aborted ones are not kept).
+    const std::vector<Document>& Documents() const { return documents_; }
+    // Documents begun so far, ended or not.
+    int Jobs() const { return jobs_; }
+
+private:
+    void startPage();
+
+    void finishPage();
+
+    QSize page_;
+    int resolution_;
+    bool landscape_ = false;
+    bool printing_ = false;
+    int jobs_ = 0;
+    Document open_;
+    QImage current_;
+    QPainter painter_;
+    std::vector<Document> documents_;
+};
+
+// The target of the default print service: the default print queue when the
+// system has one, else PDF files (NextPrintFileName).
+std::unique_ptr<TPrintTarget> DefaultPrintTarget();
+
+} // namespace orv::gui

@@ -1,0 +1,119 @@
+// Print targets: documents begin, take pages and end or abort; plain text
+// runs onto new pages when a page is full; the PDF backend's files are read
+// back by pdftotext and pdfinfo.
+#include "gui/print_target.h"
+#include "gui/print_text.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace orv::gui;
+
+namespace {
+
+// Runs a poppler tool and returns its standard output.
+std::string RunPoppler(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return "<" + tool.toStdString() + " failed: " + p.readAllStandardError().toStdString() + ">";
+    return p.readAllStandardOutput().toStdString();
+}
+
+// The value of one "Key:   value" line of pdfinfo's output.
+std::string InfoField(const std::string& info, const std::string& key)
+{
+    const size_t at = info.find("\n" + key + ":");
+    if (at == std::string::npos)
+        return "<no " + key + ">";
+    size_t start = info.find_first_not_of(' ', at + key.size() + 2);
+    return info.substr(start, info.find('\n', start) - start);
+}
+
+int BlackPixelRows(const QImage& page)
+{
+    int rows = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+} // namespace
+
+TEST(GuiPrintTarget, ImageTargetKeepsEndedDocumentsAndDropsAbortedOnes)
+{
+    ImagePrintTarget target(QSize(200, 300));
+    target.Abort(); // nothing open: nothing happens
+    target.BeginDoc("first");
+    EXPECT_THROW(target.SetLandscape(true), PrintError);
+    target.Painter().fillRect(QRect(0, 0, 10, 10), Qt::red);
+    target.NewPage();
+    target.EndDoc();
+    target.BeginDoc("second");
+    target.Abort();
+    EXPECT_FALSE(target.Printing());
+    target.SetLandscape(true);
+    EXPECT_EQ(target.PageSize(), QSize(300, 200));
+    EXPECT_EQ(target.Jobs(), 2);
+    ASSERT_EQ(target.Documents().size(), 1u);
+    const auto& doc = target.Documents()[0];
+    EXPECT_EQ(doc.title, "first");
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_EQ(doc.pages[0].pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(doc.pages[1].pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_THROW(target.Painter(), PrintError);
+}
+
+TEST(GuiPrintText, LinesRunOntoANewPageWhenThePageIsFull)
+{
+    ImagePrintTarget target(QSize(400, 300), 100); // a small page at 100 dpi: a dozen lines
+    std::vector<std::string> lines(40, "XXXXXXXX");
+    PrintTextLines(target, "log", lines);
+    ASSERT_EQ(target.Documents().size(), 1u);
+    const auto& pages = target.Documents()[0].pages;
+    ASSERT_GE(pages.size(), 3u);
+    EXPECT_GT(BlackPixelRows(pages[0]), 0);
+    EXPECT_GT(BlackPixelRows(pages.back()), 0);
+    // Nothing drawn inside the top margin.
+    for (int x = 0; x < pages[0].width(); ++x)
+        ASSERT_EQ(pages[0].pixel(x, 5), qRgb(255, 255, 255));
+}
+
+TEST(GuiPrintText, PdfFileReadsBackLineByLine)
+{
+    orvtest::ScratchHome home;
+    const std::string file = home.file("log.pdf");
+    PdfFilePrintTarget target([&] { return file; });
+    PrintTextLines(target, "Error Log", {"Print of a log", "", "first line", "second\tline"});
+    EXPECT_EQ(target.LastFile(), file);
+    const std::string text = RunPoppler("pdftotext", {"-layout", QString::fromStdString(file), "-"});
+    EXPECT_NE(text.find("Print of a log\n\nfirst line\nsecond"), std::string::npos) << text;
+    const std::string info = "\n" + RunPoppler("pdfinfo", {QString::fromStdString(file)});
+    EXPECT_EQ(InfoField(info, "Pages"), "1");
+    EXPECT_EQ(InfoField(info, "Title"), "Error Log");
+}
+
+TEST(GuiPrintTarget, AbortedPdfLeavesNoFileAndEachDocumentGetsANewName)
+{
+    orvtest::ScratchHome home;
+    qputenv("ORVRC_PRINT_DIR", QByteArray::fromStdString(home.path()));
+    PdfFilePrintTarget target(NextPrintFileName);
+    target.BeginDoc("one");
+    target.EndDoc();
+    const std::string first = target.LastFile();
+    target.BeginDoc("two");
+    const std::string second = target.LastFile();
+    EXPECT_NE(first, second);
+    target.Abort();
+    qunsetenv("ORVRC_PRINT_DIR");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(first)));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(second)));
+    EXPECT_EQ(first, home.file("print-0001.pdf"));
+}
