@@ -1,0 +1,58 @@
+// The form gallery: a picture of every built form and page, drawn offscreen
+// with fixed sample data (orvrc-gallery DIR). A form joins the gallery with
+// one line in the table of gallery_forms.cpp: a lambda that fills the form
+// with sample data and runs it. A modal form is pictured when its Execute
+// runs it (the modal service answers Cancel); a modeless one with Grab.
+#pragma once
+
+#include "gui/form.h"
+#include "gui/page_control.h"
+#include "remote/settings/config_record.h"
+#include "remote/settings/diskman_record.h"
+#include "remote/settings/extra1_record.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvgallery {
+
+class GalleryCapture;
+
+class GallerySample {
+public:
+    explicit GallerySample(GalleryCapture& capture) : capture_(capture) {}
+
+    // The program folder of the run: a scratch folder (ORVRC_HOME) that the
+    // sample files go to, also the current folder.
+    std::string Home() const;
+    std::string File(const std::string& name) const;
+    void WriteFile(const std::string& name, const QByteArray& bytes) const;
+
+    // Settings records with sample values (a host, a login, 500 ms refresh).
+    orv::ConfigRecord Config;
+    orv::Extra1Record Extra1;
+    orv::DiskManRecord DiskMan;
+
+    // A picture with a colour gradient and a frame, w x h.
+    static QImage Picture(int width, int height);
+
+    // Pictures a form that is shown without ShowModal: one file per page of
+    // `pages` (or of the form's only page control), else one file.
+    void Grab(orv::gui::TForm& form, orv::gui::TPageControl* pages = nullptr);
+
+private:
+    GalleryCapture& capture_;
+};
+
+struct GalleryEntry {
+    const char* form; // the class, as the files are named
+    std::function<void(GallerySample&)> show;
+};
+
+// The table of gallery_forms.cpp.
+const std::vector<GalleryEntry>& GalleryForms();
+
+} // namespace orvgallery

@@ -1,0 +1,157 @@
+// orvrc-gallery DIR [FORM...]: writes a picture of every form of the gallery
+// table (or of the forms named) into DIR, offscreen, with fixed sample data,
+// and DIR/gallery.txt listing each file with its width and height.
+#include "gallery.h"
+#include "gallery_capture.h"
+
+#include "app/form_registry.h"
+#include "platform/application.h"
+#include "gui/color.h"
+#include "gui/services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+namespace orvgallery {
+
+std::string GallerySample::Home() const { return QDir::currentPath().toStdString(); }
+
+std::string GallerySample::File(const std::string& name) const { return Home() + "/" + name; }
+
+void GallerySample::WriteFile(const std::string& name, const QByteArray& bytes) const
+{
+    QFile file(QString::fromStdString(File(name)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write the sample file " + File(name));
+}
+
+QImage GallerySample::Picture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / std::max(1, width - 1), y * 255 / std::max(1, height - 1), 128));
+    QPainter p(&picture);
+    p.setPen(Qt::white);
+    p.drawRect(0, 0, width - 1, height - 1);
+    return picture;
+}
+
+void GallerySample::Grab(orv::gui::TForm& form, orv::gui::TPageControl* pages) { capture_.Grab(form, pages); }
+
+} // namespace orvgallery
+
+namespace {
+
+using namespace orv::gui;
+
+// Every box answers with its default button; its text goes to stderr.
+int AnswerBox(const MessageRequest& r)
+{
+    std::fprintf(stderr, "orvrc-gallery: box: %s\n", r.text.c_str());
+    if (r.buttons & mbOK)
+        return mrOk;
+    if (r.buttons & mbYes)
+        return mrYes;
+    return mrCancel;
+}
+
+void SetSampleRecords(orvgallery::GallerySample& s)
+{
+    s.Config.SetSelectedHostName("Front Office");
+    s.Config.SetHostAddress("192.168.0.20");
+    s.Config.SetHostPort(8888);
+    s.Config.SetUserName("operator");
+    s.Config.SetPassword("secret");
+    s.Config.SetRefreshInterval(500);
+    s.Config.SetAutoConnect(true);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: orvrc-gallery DIR [FORM...]\n");
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "orvrc-gallery: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    std::set<std::string> only;
+    for (int i = 2; i < argc; ++i)
+        only.insert(argv[i]);
+
+    // A scratch program folder and settings store: nothing of the user's is read or written.
+    QTemporaryDir scratch;
+    QDir(scratch.path()).mkpath("home");
+    QDir(scratch.path()).mkpath("registry");
+    setenv("ORVRC_HOME", (scratch.path() + "/home").toLocal8Bit().constData(), 1);
+    setenv("ORVRC_REGISTRY_DIR", (scratch.path() + "/registry").toLocal8Bit().constData(), 1);
+    setenv("ORVRC_PRINT_DIR", scratch.path().toLocal8Bit().constData(), 1);
+    QDir::setCurrent(scratch.path() + "/home");
+
+    orv::Application& application = orv::Application::instance();
+    application.setTitle("Orvalen Remote Control");
+    ApplySystemColorPalette();
+    int failures = 0;
+    application.setExceptionHandler([&](const std::string& message) {
+        std::fprintf(stderr, "orvrc-gallery: error: %s\n", message.c_str());
+        ++failures;
+    });
+
+    orvgallery::GalleryCapture capture(out);
+    GuiServices fixed;
+    fixed.messageBox = AnswerBox;
+    fixed.runModal = [&](TForm& form) {
+        capture.Grab(form, nullptr);
+        return static_cast<int>(mrCancel);
+    };
+    fixed.openFile = fixed.saveFile = [](const FileDialogRequest&, std::string&) { return false; };
+    fixed.selectFolder = [](const std::string&, std::string&) { return false; };
+    fixed.chooseFont = [](TFont&) { return false; };
+    fixed.chooseColor = [](TColor&) { return false; };
+    fixed.printTarget = [] { return std::make_unique<ImagePrintTarget>(); };
+    fixed.shellOpen = [](const std::string&) { return false; };
+    fixed.startProcess = [](const std::string&, const std::vector<std::string>&) { return false; };
+    fixed.now = [] { return 45000.5; }; // 15 March 2023, 12:00
+    fixed.colorDepth = [] { return 24; };
+    fixed.splashPause = [](uint32_t) {};
+    ScopedServices services(fixed);
+
+    for (const orvgallery::GalleryEntry& entry : orvgallery::GalleryForms()) {
+        if (!only.empty() && !only.count(entry.form))
+            continue;
+        orvgallery::GallerySample sample(capture);
+        SetSampleRecords(sample);
+        const size_t before = capture.Shots().size();
+        try {
+            entry.show(sample);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orvrc-gallery: %s: %s\n", entry.form, e.what());
+            ++failures;
+        }
+        if (capture.Shots().size() == before) {
+            std::fprintf(stderr, "orvrc-gallery: %s: no picture taken\n", entry.form);
+            ++failures;
+        }
+    }
+    orv::FormRegistry::Instance().DestroyAll();
+    if (!capture.WriteIndex()) {
+        std::fprintf(stderr, "orvrc-gallery: cannot write gallery.txt\n");
+        return 1;
+    }
+    std::printf("orvrc-gallery: %zu pictures in %s\n", capture.Shots().size(), out.toLocal8Bit().constData());
+    return failures ? 1 : 0;
+}
