@@ -3,7 +3,7 @@
 #include "app/demo_switches.h"
 #include "app/dialogs/splash1.h"
 #include "app/form_registry.h"
-#include "app/long_path.h"
+#include "platform/files/long_path.h"
 #include "app/main/orvmain.h"
 #include "app/startup_forms.h"
 #include "platform/application.h"
@@ -11,8 +11,8 @@
 #include "gui/services.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
-#include "remote/paths/ensure_directory.h"
-#include "remote/paths/join_path.h"
+#include "platform/files/ensure_directory.h"
+#include "platform/files/join_path.h"
 
 #include <QApplication>
 #include <QDir>

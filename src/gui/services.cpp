@@ -1,6 +1,7 @@
 #include "gui/services.h"
 
 #include "platform/application.h"
+#include "platform/text/day_count.h"
 #include "gui/canvas.h"
 #include "gui/common_dialogs.h"
 #include "gui/file_filter.h"
@@ -50,12 +51,7 @@ int RealMessageBox(const MessageRequest& r)
     return (r.buttons & mbCancel) ? mrCancel : mrOk;
 }
 
-double CurrentDayCount()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const qint64 days = QDate(1899, 12, 30).daysTo(now.date());
-    return static_cast<double>(days) + now.time().msecsSinceStartOfDay() / 86400000.0;
-}
+double CurrentDayCount() { return DayCountFromDateTime(QDateTime::currentDateTime()); }
 
 GuiServices& Current()
 {

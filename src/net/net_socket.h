@@ -147,7 +147,4 @@ private:
     uint32_t serial_ = 0; // counts connections: a handler may start a new one
 };
 
-// Standard base64 of the bytes, "=" padded, no line breaks.
-std::string Base64Encode(std::string_view bytes);
-
 } // namespace orv

@@ -1,7 +1,7 @@
 #include "platform/ini_file.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/text/latin1_case.h"
+
 #include <charconv>
 #include <fstream>
 #include <optional>
@@ -19,14 +19,6 @@ std::string trim(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
-bool sameText(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
 std::optional<std::string> lookUp(const std::string& path, const std::string& section,
                                   const std::string& key)
 {
@@ -41,13 +33,13 @@ std::optional<std::string> lookUp(const std::string& path, const std::string& se
             continue;
         if (t[0] == '[') {
             size_t close = t.find(']');
-            inSection = close != std::string::npos && sameText(trim(t.substr(1, close - 1)), trim(section));
+            inSection = close != std::string::npos && Latin1EqualsIgnoreCase(trim(t.substr(1, close - 1)), trim(section));
             continue;
         }
         if (!inSection)
             continue;
         size_t eq = t.find('=');
-        if (eq == std::string::npos || !sameText(trim(t.substr(0, eq)), trim(key)))
+        if (eq == std::string::npos || !Latin1EqualsIgnoreCase(trim(t.substr(0, eq)), trim(key)))
             continue;
         std::string value = trim(t.substr(eq + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())

@@ -1,7 +1,6 @@
 // The arithmetic of the picture pane and the grids, as tables: zoom steps and
 // labels, fitting into the picture box, centring and bevels, thumbnail
-// columns and rows, the 2 x 2 rotation, and the long form of drive paths.
-#include "app/long_path.h"
+// columns and rows and the 2 x 2 rotation.
 #include "app/picture_geometry.h"
 
 #include <gtest/gtest.h>
@@ -134,49 +133,4 @@ TEST(QuadRotation, TheSearchIsBoundedByTheCameraCount)
         return false;
     });
     EXPECT_EQ(asked, 4 * 5);
-}
-
-TEST(LongPath, DrivePathsTakeTheLongNameOfEachComponent)
-{
-    const std::map<std::string, std::string> names = {
-        {"C:\\PROGRA~1", "Program Files"},
-        {"C:\\Program Files\\ORVALE~1", "Orvalen Remote"},
-    };
-    std::vector<std::string> asked;
-    const DirectoryNameLookup lookup = [&](const std::string& p) -> std::optional<std::string> {
-        asked.push_back(p);
-        auto it = names.find(p);
-        if (it == names.end())
-            return std::nullopt;
-        return it->second;
-    };
-    std::string path = "C:\\PROGRA~1\\ORVALE~1\\";
-    GetLongProgramPath(path, 255, lookup);
-    EXPECT_EQ(path, "C:\\Program Files\\Orvalen Remote");
-    EXPECT_EQ(asked, (std::vector<std::string>{"C:\\PROGRA~1", "C:\\Program Files\\ORVALE~1"}));
-
-    path = "C:\\PROGRA~1\\ORVALE~1";
-    GetLongProgramPath(path, 10, lookup);
-    EXPECT_EQ(path, "C:\\Program");
-}
-
-TEST(LongPath, OtherPathsStayAsTheyAreAndAnUnknownComponentRaises)
-{
-    const DirectoryNameLookup never = [](const std::string&) -> std::optional<std::string> {
-        ADD_FAILURE() << "no search expected";
-        return std::nullopt;
-    };
-    for (std::string p : {"/home/u/orvalen", "\\\\srv\\share\\x", "C:", "relative\\x", ""}) {
-        const std::string before = p;
-        GetLongProgramPath(p, 255, never);
-        EXPECT_EQ(p, before);
-    }
-    std::string missing = "D:\\NOSUCH~1";
-    try {
-        GetLongProgramPath(missing, 255, HostDirectoryLookup());
-        ADD_FAILURE() << "expected an error";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Error in findfirst");
-    }
-    EXPECT_EQ(missing, "D:\\NOSUCH~1");
 }

@@ -10,26 +10,6 @@
 
 namespace orvtest {
 
-namespace {
-int listenOnLoopback(uint16_t& port, int receiveBuffer)
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (receiveBuffer > 0) // inherited by accepted sockets; must precede listen
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    ::listen(fd, 64);
-    socklen_t len = sizeof sa;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    port = ntohs(sa.sin_port);
-    return fd;
-}
-} // namespace
-
 PeerConnection::~PeerConnection()
 {
     if (fd_ >= 0)
@@ -117,11 +97,11 @@ bool PeerConnection::waitForClose(int waitMs)
 }
 
 ScriptedPeer::ScriptedPeer(Script script, int connections, int receiveBuffer)
+    : listener_(64, receiveBuffer)
 {
-    listener_ = listenOnLoopback(port_, receiveBuffer);
     thread_ = std::thread([this, script = std::move(script), connections] {
         for (int i = 0; i < connections; ++i) {
-            const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int fd = listener_.accept();
             if (fd < 0)
                 return;
             ++accepted_;
@@ -137,8 +117,7 @@ ScriptedPeer::ScriptedPeer(Script script, int connections, int receiveBuffer)
 
 ScriptedPeer::~ScriptedPeer()
 {
-    if (listener_ >= 0)
-        ::shutdown(listener_, SHUT_RDWR); // wakes an accept that will never succeed
+    listener_.stopAccepting(); // wakes an accept that will never succeed
     join();
 }
 
@@ -146,17 +125,12 @@ void ScriptedPeer::join()
 {
     if (thread_.joinable())
         thread_.join();
-    if (listener_ >= 0)
-        ::close(listener_);
-    listener_ = -1;
+    listener_.close();
 }
 
 uint16_t closedPort()
 {
-    uint16_t port = 0;
-    const int fd = listenOnLoopback(port, 0);
-    ::close(fd);
-    return port;
+    return LoopbackListener().port(); // closed again at once
 }
 
 int bytesWaiting(int fd)

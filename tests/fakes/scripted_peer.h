@@ -2,6 +2,8 @@
 // 127.0.0.1 (port 0) whose connections run a script in a thread of their own.
 #pragma once
 
+#include "support/loopback_listener.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -40,13 +42,12 @@ public:
     // Accepts `connections` connections one after another, each running the script.
     explicit ScriptedPeer(Script script, int connections = 1, int receiveBuffer = 0);
     ~ScriptedPeer();
-    uint16_t port() const { return port_; }
+    uint16_t port() const { return listener_.port(); }
     void join();
     int accepted() const { return accepted_; }
 
 private:
-    int listener_ = -1;
-    uint16_t port_ = 0;
+    LoopbackListener listener_;
     std::thread thread_;
     std::atomic<int> accepted_{0};
 };

@@ -87,16 +87,6 @@ struct NetSocketTest : ::testing::Test {
 
 } // namespace
 
-TEST(Base64, StandardAlphabetWithPadding)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-        {"user:pass", "dXNlcjpwYXNz"}, {"\xff\xfe", "//4="},
-    };
-    for (auto [in, out] : cases)
-        EXPECT_EQ(Base64Encode(in), out) << in;
-}
-
 TEST_F(NetSocketTest, TunnelSendsConnectAndPassesOnBytesThatCameWithTheReply)
 {
     std::string request;

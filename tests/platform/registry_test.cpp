@@ -2,6 +2,7 @@
 #include "platform/registry/registry_error.h"
 #include "platform/registry/registry_location.h"
 #include "platform/registry/registry_names.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -17,16 +18,8 @@ using orv::TRegistry;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using orvtest::readFile;
+using orvtest::writeFile;
 
 mode_t modeOf(const std::string& path)
 {

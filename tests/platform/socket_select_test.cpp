@@ -4,6 +4,7 @@
 #include "platform/message_pump.h"
 #include "platform/message_target.h"
 #include "platform/sockets/winsock.h"
+#include "support/loopback_listener.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -55,24 +56,7 @@ struct Recorder {
 };
 
 // A blocking listener on 127.0.0.1 in the test's own thread.
-struct Listener {
-    int fd = -1;
-    uint16_t port = 0;
-    Listener()
-    {
-        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-        ::listen(fd, 8);
-        socklen_t len = sizeof sa;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-        port = ntohs(sa.sin_port);
-    }
-    ~Listener() { ::close(fd); }
-    int accept() { return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC); }
-};
+using Listener = orvtest::LoopbackListener;
 
 const uint32_t kLoopback = htonl(INADDR_LOOPBACK);
 const long kAll = ws::FD_READ | ws::FD_WRITE | ws::FD_CONNECT | ws::FD_CLOSE;
@@ -83,7 +67,7 @@ int connectSelected(Recorder& rec, Listener& l, ws::SOCKET& s)
     s = ws::socket(AF_INET, SOCK_STREAM, 0);
     EXPECT_NE(s, ws::INVALID_SOCKET);
     EXPECT_EQ(ws::WSAAsyncSelect(s, rec.target.handle(), kMsg, kAll), 0);
-    EXPECT_EQ(ws::connect(s, kLoopback, l.port), ws::SOCKET_ERROR);
+    EXPECT_EQ(ws::connect(s, kLoopback, l.port()), ws::SOCKET_ERROR);
     EXPECT_EQ(ws::WSAGetLastError(), ws::WSAEWOULDBLOCK); // the outcome is always posted
     const int peer = l.accept();
     EXPECT_TRUE(rec.waitFor(ws::FD_CONNECT));
@@ -171,7 +155,7 @@ TEST(SocketLayer, RefusedConnectArrivesAsFdConnectWithTheError)
     uint16_t port;
     {
         Listener gone;
-        port = gone.port;
+        port = gone.port();
     }
     const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, 0);
     ws::WSAAsyncSelect(s, rec.target.handle(), kMsg, kAll);
@@ -379,7 +363,7 @@ TEST(SocketLayer, EverySocketOfAManyIsWatched)
         const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, 0);
         ASSERT_NE(s, ws::INVALID_SOCKET);
         ASSERT_EQ(ws::WSAAsyncSelect(s, rec.target.handle(), kMsg, kAll), 0);
-        ws::connect(s, kLoopback, l.port);
+        ws::connect(s, kLoopback, l.port());
         peers.push_back(l.accept());
         sockets.push_back(s);
     }
@@ -416,7 +400,7 @@ TEST(SocketLayer, ASocketIsWatchedByTheThreadThatSelectedIt)
         Recorder rec;
         s = ws::socket(AF_INET, SOCK_STREAM, 0);
         ws::WSAAsyncSelect(s, rec.target.handle(), kMsg, kAll);
-        ws::connect(s, kLoopback, l.port);
+        ws::connect(s, kLoopback, l.port());
         if (!rec.waitFor(ws::FD_WRITE))
             return;
         char buf[8];

@@ -3,6 +3,7 @@
 #include "camera_test_fixture.h"
 
 #include "fakes/fake_host_wire.h"
+#include "support/test_files.h"
 
 #include <fstream>
 #include <iterator>
@@ -11,14 +12,9 @@ using namespace orv;
 using orvfake::Fault;
 using orvfake::FakeCamera;
 using orvfake::NamedCamera;
+using orvtest::readFile;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class Connecting : public orvtest::CameraHostTest {};
 
@@ -36,7 +32,7 @@ TEST_F(Connecting, TheCameraListIsStoredAsSentAndEmptyRecordsGetNoCamera)
     std::string expected;
     for (const FakeCamera& c : cameraSlots)
         expected += orvfake::BuildCameraRecord(c);
-    EXPECT_EQ(ReadAll(DataFolder() + "/remcams.def"), expected);
+    EXPECT_EQ(readFile(DataFolder() + "/remcams.def"), expected);
 
     ASSERT_EQ(manager->GetCount(), 3);
     EXPECT_EQ(manager->GetShownCount(), 3);
@@ -98,11 +94,11 @@ TEST_F(Connecting, AFailedLoginIsReturnedAndAFailedListStillOverwritesTheFile)
     host.addFault(Fault{.code = 705, .status = 806});
     EXPECT_EQ(manager->FetchCameraDefs(), 806);
     // the host still sent its list with the failure; it replaces the old file
-    EXPECT_EQ(ReadAll(DataFolder() + "/remcams.def").size(), 2u * 19736);
+    EXPECT_EQ(readFile(DataFolder() + "/remcams.def").size(), 2u * 19736);
 
     host.addFault(Fault{.code = 705, .action = orvfake::FaultAction::CloseWithoutReply});
     EXPECT_EQ(manager->FetchCameraDefs(), StatusNoReply);
-    EXPECT_EQ(ReadAll(DataFolder() + "/remcams.def"), "");
+    EXPECT_EQ(readFile(DataFolder() + "/remcams.def"), "");
     manager->LoadCameraList();
     EXPECT_EQ(manager->GetCount(), 0);
 }
@@ -130,7 +126,7 @@ TEST_F(Connecting, AnUnreachableHostGivesCommError1)
 TEST_F(Connecting, CameraTypesComeFromTheProgramFolder)
 {
     CameraTypeRecord pan;
-    pan.SetText(CameraTypeRecord::TypeName, "PanCam");
+    pan.SetText(CameraTypeLayout::TypeName, "PanCam");
     pan.SetPresetCount(4);
     std::ofstream(home.file("PANCAM.CDF"), std::ios::binary)
         .write(reinterpret_cast<const char*>(pan.bytes().data()), CameraTypeRecord::kSize);
@@ -146,7 +142,7 @@ TEST_F(Connecting, TooManyCameraTypesFailTheManager)
 {
     CameraTypeRecord t;
     for (int i = 0; i <= 600; ++i) {
-        t.SetText(CameraTypeRecord::TypeName, "type " + std::to_string(i));
+        t.SetText(CameraTypeLayout::TypeName, "type " + std::to_string(i));
         std::ofstream(home.file("t" + std::to_string(i) + ".cdf"), std::ios::binary)
             .write(reinterpret_cast<const char*>(t.bytes().data()), CameraTypeRecord::kSize);
     }

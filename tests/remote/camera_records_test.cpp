@@ -4,6 +4,7 @@
 #include "remote/cameras/camera_record.h"
 #include "remote/cameras/camera_type_record.h"
 #include "remote/cameras/camera_types.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 using namespace orv;
+using orvtest::writeFile;
 
 namespace {
 
@@ -21,12 +23,6 @@ void PutString(std::vector<uint8_t>& bytes, size_t offset, const std::string& te
     bytes[offset] = static_cast<uint8_t>(text.size());
     for (size_t i = 0; i < text.size(); ++i)
         bytes[offset + 1 + i] = static_cast<uint8_t>(text[i]);
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::vector<uint8_t> CameraBytes(const std::string& name)
@@ -114,12 +110,12 @@ TEST(CameraTypeRecord, ReadsAndWritesTheFieldsAtTheirOffsets)
     PutString(b, 5902 + 15 * 770 + 514, "/wipe");
     CameraTypeRecord r = CameraTypeRecord::FromBytes(b.data(), b.size());
     EXPECT_EQ(r.Name(), "PanCam 2");
-    EXPECT_EQ(r.Text(CameraTypeRecord::PanLeftUrl), "/left");
-    EXPECT_EQ(r.Text(CameraTypeRecord::FocusAutoUrl), "/af");
-    EXPECT_EQ(r.Text(CameraTypeRecord::PresetUrl), "/preset?n=");
-    EXPECT_TRUE(r.Flag(CameraTypeRecord::VariableSizeImages));
-    EXPECT_FALSE(r.Flag(CameraTypeRecord::VariableQualityImages));
-    EXPECT_TRUE(r.Flag(CameraTypeRecord::MultiChannel));
+    EXPECT_EQ(r.Text(CameraTypeLayout::PanLeftUrl), "/left");
+    EXPECT_EQ(r.Text(CameraTypeLayout::FocusAutoUrl), "/af");
+    EXPECT_EQ(r.Text(CameraTypeLayout::PresetUrl), "/preset?n=");
+    EXPECT_TRUE(r.Flag(CameraTypeLayout::VariableSizeImages));
+    EXPECT_FALSE(r.Flag(CameraTypeLayout::VariableQualityImages));
+    EXPECT_TRUE(r.Flag(CameraTypeLayout::MultiChannel));
     EXPECT_EQ(r.PresetCount(), 8);
     EXPECT_EQ(r.ChannelCount(), 4);
     EXPECT_EQ(r.MotionProtocol(), 2);
@@ -145,15 +141,15 @@ TEST(CameraTypeList, LoadsEveryCdfFileCaseInsensitivelyAndFindsByName)
     PutString(a, 0, "PanCam 2");
     a[5890] = 3;
     PutString(b, 0, "Fixed");
-    WriteFile(home.file("pancam2.CDF"), a);
-    WriteFile(home.file("fixed.cdf"), b);
+    writeFile(home.file("pancam2.CDF"), a);
+    writeFile(home.file("fixed.cdf"), b);
     // a short file is taken as far as it goes
     std::vector<uint8_t> c(300, 0);
     PutString(c, 0, "Short One");
     c[299] = 0x55;
-    WriteFile(home.file("short.Cdf"), c);
-    WriteFile(home.file("notes.txt"), a);
-    WriteFile(home.file("cdf"), a);
+    writeFile(home.file("short.Cdf"), c);
+    writeFile(home.file("notes.txt"), a);
+    writeFile(home.file("cdf"), a);
 
     CameraTypeList types;
     types.Load(home.path());
@@ -175,12 +171,12 @@ TEST(CameraTypeList, SixHundredTypesLoadAndTheNextOneFails)
     std::vector<uint8_t> rec(18224, 0);
     for (int i = 0; i < 600; ++i) {
         PutString(rec, 0, "type" + std::to_string(i));
-        WriteFile(home.file("t" + std::to_string(i) + ".CDF"), rec);
+        writeFile(home.file("t" + std::to_string(i) + ".CDF"), rec);
     }
     CameraTypeList types;
     types.Load(home.path());
     EXPECT_EQ(types.Count(), 600u);
-    WriteFile(home.file("one-more.cdf"), rec);
+    writeFile(home.file("one-more.cdf"), rec);
     try {
         types.Load(home.path());
         FAIL() << "601 types loaded";
@@ -198,7 +194,7 @@ TEST(CameraListFiles, WholeRecordsOnlyAndEmptyNamesKept)
         file.insert(file.end(), b.begin(), b.end());
     }
     file.resize(file.size() + 100, 0x41); // a partial fourth record
-    WriteFile(home.file("remcams.def"), file);
+    writeFile(home.file("remcams.def"), file);
     auto records = ReadCameraDefinitions(home.file("remcams.def"));
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].Name(), "One");

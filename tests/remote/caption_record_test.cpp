@@ -1,4 +1,5 @@
 #include "remote/captions/global_caption_record.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -9,18 +10,11 @@ using orv::GlobalCaptionRecord;
 
 namespace {
 
-QByteArray ReadAll(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
+QByteArray ReadAll(const std::string& path) { return QByteArray::fromStdString(orvtest::readFile(path)); }
 
 void WriteAll(const std::string& path, const QByteArray& bytes)
 {
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    ASSERT_TRUE(orvtest::writeFile(path, bytes.toStdString()));
 }
 
 QByteArray Pattern(int size)
@@ -33,7 +27,7 @@ QByteArray Pattern(int size)
 
 QByteArray BytesOf(const GlobalCaptionRecord& record)
 {
-    return QByteArray(reinterpret_cast<const char*>(record.Bytes().data()), GlobalCaptionRecord::Size);
+    return QByteArray(reinterpret_cast<const char*>(record.bytes().data()), GlobalCaptionRecord::kSize);
 }
 
 } // namespace
@@ -92,7 +86,7 @@ TEST(CaptionRecord, UnnamedBytesAreCarriedUnchanged)
 {
     GlobalCaptionRecord record;
     const QByteArray pattern = Pattern(312);
-    std::copy(pattern.begin(), pattern.end(), record.Bytes().begin());
+    std::copy(pattern.begin(), pattern.end(), record.bytes().begin());
     record.SetCaptionTemplate("ab");
     record.SetFontName("Sans");
     record.SetFontSize(12);
@@ -117,15 +111,15 @@ TEST(CaptionRecord, StringsAreCutToTheirFields)
     EXPECT_EQ(record.CaptionTemplate(), QString(255, u'c'));
     record.SetFontName(QString(40, u'f'));
     EXPECT_EQ(record.FontName(), QString(32, u'f'));
-    EXPECT_EQ(record.Bytes()[290], 0); // nothing written past the name's field
+    EXPECT_EQ(record.bytes()[290], 0); // nothing written past the name's field
 
     // A length byte larger than the name's field reads no further than it.
-    record.Bytes()[257] = 200;
+    record.bytes()[257] = 200;
     EXPECT_EQ(record.FontName(), QString(32, u'f'));
 
     record.SetCaptionTemplate(QString::fromUtf8("Caf\u00e9 \u20ac"));
     EXPECT_EQ(record.CaptionTemplate(), QString::fromUtf8("Caf\u00e9 ?")); // single-byte text
-    EXPECT_EQ(record.Bytes()[5], 0xE9);
+    EXPECT_EQ(record.bytes()[5], 0xE9);
 }
 
 TEST(CaptionRecord, FileRoundTripKeepsEveryByte)
@@ -134,7 +128,7 @@ TEST(CaptionRecord, FileRoundTripKeepsEveryByte)
     const std::string path = home.file(orv::GlobalCaptionFileName);
     GlobalCaptionRecord record;
     const QByteArray pattern = Pattern(312);
-    std::copy(pattern.begin(), pattern.end(), record.Bytes().begin());
+    std::copy(pattern.begin(), pattern.end(), record.bytes().begin());
     orv::SaveGlobalCaptionRecord(path, record);
     EXPECT_EQ(ReadAll(path), pattern);
     EXPECT_EQ(orv::LoadGlobalCaptionRecord(path), record);

@@ -1,14 +1,14 @@
 #include "remote/log/error_log.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -21,28 +21,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const std::string& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
+using orvtest::readFile;
+using orvtest::writeFile;
 
 class ErrorLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(dir_.valid());
         // Reachable by the unprivileged user of runWithoutFileRights.
-        ::chmod(dir_.path().toLocal8Bit().constData(), 0755);
+        ::chmod(dir_.path().c_str(), 0755);
     }
-    std::string path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
+    std::string path(const std::string& name) const { return dir_.file(name); }
 
     // A log switched on and writing to the named file.
     static void open(terrorlog& log, const std::string& file)
@@ -71,7 +61,7 @@ protected:
         return ran;
     }
 
-    QTemporaryDir dir_;
+    orvtest::ScratchFolder dir_;
 };
 
 TEST_F(ErrorLogTest, MissingFileIsCreatedWithTheOneLine)

@@ -1,3 +1,5 @@
+#include "platform/files/ensure_directory.h"
+#include "platform/files/long_path.h"
 #include "remote/messages/messages.h"
 #include "remote/messages/product_endpoints.h"
 
@@ -80,6 +82,13 @@ TEST(MessageTable, NamedConstantsCarryTheirIds)
     static_assert(msg::EnterTextToFind.id == 65311);
     EXPECT_EQ(LoadResString(msg::TooManyClients), "To many clients");
     EXPECT_EQ(LoadResString(msg::VersionTag), "Z20050620");
+}
+
+// The file helpers below the table raise and report the table's own texts.
+TEST(MessageTable, FileHelpersUseTheTablesTexts)
+{
+    EXPECT_EQ(LoadResString(msg::ErrorCreatingDirectoryColon), kErrorCreatingDirectory);
+    EXPECT_EQ(LoadResString(msg::ErrorInFindFirst), kErrorInFindFirst);
 }
 
 // The product's own addresses must never lead to a real server.

@@ -2,6 +2,7 @@
 #include "platform/registry/registry_error.h"
 #include "remote/settings/registry_key_setting.h"
 #include "remote/settings/tregconfig.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <sys/resource.h>
 
 using namespace orv;
+using orvtest::readFile;
 
 namespace {
 
@@ -29,7 +31,7 @@ protected:
     void storeValue(const char* name, const std::string& bytes) const
     {
         QDir().mkpath(QString::fromStdString(keyFolder()));
-        std::ofstream(valueFile(name), std::ios::binary) << bytes;
+        orvtest::writeFile(valueFile(name), bytes);
     }
     template <typename R>
     void storeRecord(const R& r) const
@@ -40,12 +42,6 @@ protected:
 
     orvtest::ScratchHome home;
 };
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 template <typename R>
 R patterned(uint8_t seed)

@@ -2,7 +2,7 @@
 
 #include "platform/jpeg/jpeg_codec.h"
 #include "platform/program_folder.h"
-#include "remote/paths/join_path.h"
+#include "platform/files/join_path.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -4,14 +4,15 @@
 // shut-down that writes the settings back.
 #include "app/form_registry.h"
 #include "app/dialogs/getpwstring.h"
-#include "app/long_path.h"
+#include "platform/files/long_path.h"
 #include "app/picture_geometry.h"
 #include "app/main/orvmain.h"
 #include "platform/application.h"
 #include "gui/services.h"
 #include "platform/program_folder.h"
+#include "platform/text/day_count.h"
 #include "remote/messages/messages.h"
-#include "remote/paths/join_path.h"
+#include "platform/files/join_path.h"
 #include "remote/settings/password_scramble.h"
 #include "remote/settings/registry_key_setting.h"
 
@@ -47,13 +48,10 @@ std::string WithTrailingSlash(std::string folder)
 // The short date and time texts of the system's locale for a day count.
 std::pair<std::string, std::string> ShortDateAndTime(double dayCount)
 {
-    const auto days = static_cast<qint64>(std::floor(dayCount));
-    const int ms = static_cast<int>(std::llround((dayCount - static_cast<double>(days)) * 86400000.0)) % 86400000;
-    const QDate date = QDate(1899, 12, 30).addDays(days);
-    const QTime time = QTime::fromMSecsSinceStartOfDay(ms);
+    const QDateTime when = DateTimeFromDayCount(dayCount).value_or(QDateTime());
     const QLocale locale = QLocale::system();
-    return {locale.toString(date, QLocale::ShortFormat).toStdString(),
-            locale.toString(time, QLocale::ShortFormat).toStdString()};
+    return {locale.toString(when.date(), QLocale::ShortFormat).toStdString(),
+            locale.toString(when.time(), QLocale::ShortFormat).toStdString()};
 }
 
 // Runs a step; on an exception shows the step's message and lets it go on.

@@ -1,6 +1,8 @@
 #include "platform/registry/registry.h"
 
-#include "platform/registry/atomic_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/file_error.h"
+#include "platform/files/unique_fd.h"
 #include "platform/registry/registry_error.h"
 #include "platform/registry/registry_location.h"
 #include "platform/registry/registry_names.h"
@@ -121,36 +123,28 @@ std::string TRegistry::valuePath(const std::string& name, bool mustExist) const
 size_t TRegistry::ReadBinaryData(const std::string& name, void* buffer, size_t size) const
 {
     std::string path = valuePath(name, true);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd)
         throw RegistryError("Cannot read registry value " + quoted(name) + ": " + std::strerror(errno));
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw RegistryError("Registry value " + quoted(name) + " is not binary data",
                             RegistryError::Kind::NotBinary);
-    }
-    if (static_cast<unsigned long long>(st.st_size) > size) {
-        ::close(fd);
+    if (static_cast<unsigned long long>(st.st_size) > size)
         throw RegistryError("Registry value " + quoted(name) + " is larger than the space given for it",
                             RegistryError::Kind::TooLarge);
-    }
     size_t want = static_cast<size_t>(st.st_size), got = 0;
     auto* out = static_cast<char*>(buffer);
     while (got < want) {
-        ssize_t n = ::read(fd, out + got, want - got);
+        ssize_t n = ::read(fd.get(), out + got, want - got);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            throw RegistryError("Cannot read registry value " + quoted(name) + ": " + std::strerror(err));
-        }
+        if (n < 0)
+            throw RegistryError("Cannot read registry value " + quoted(name) + ": " + std::strerror(errno));
         if (n == 0)
             break; // shrunk meanwhile: what was there is the value
         got += static_cast<size_t>(n);
     }
-    ::close(fd);
     return got;
 }
 
@@ -160,7 +154,11 @@ void TRegistry::WriteBinaryData(const std::string& name, const void* data, size_
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         throw RegistryError("Cannot write registry value " + quoted(name) + ": a key of that name is in the way");
-    ReplaceFileAtomically(currentFolder_, path.substr(currentFolder_.size() + 1), data, size);
+    try {
+        ReplaceFileAtomically(currentFolder_, path.substr(currentFolder_.size() + 1), data, size);
+    } catch (const FileError& e) {
+        throw RegistryError(e.what());
+    }
 }
 
 } // namespace orv

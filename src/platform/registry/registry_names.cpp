@@ -1,6 +1,7 @@
 #include "platform/registry/registry_names.h"
 
-#include <algorithm>
+#include "platform/text/latin1_case.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -27,19 +28,6 @@ bool IsStorableName(std::string_view name)
         && name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-namespace {
-char foldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-} // namespace
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldAscii(x) == foldAscii(y); });
-}
-
 std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std::string_view name)
 {
     std::string exact = folder + "/" + std::string(name);
@@ -52,7 +40,7 @@ std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std:
     std::optional<std::string> best;
     while (dirent* e = readdir(d)) {
         std::string_view entry = e->d_name;
-        if (SameNameIgnoringCase(entry, name) && (!best || entry < *best))
+        if (Latin1EqualsIgnoreCase(entry, name) && (!best || entry < *best))
             best = std::string(entry);
     }
     closedir(d);

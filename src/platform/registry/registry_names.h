@@ -17,12 +17,9 @@ std::vector<std::string> SplitKeyPath(std::string_view key);
 // not empty, not "." or "..", no "/" or NUL, at most 255 bytes.
 bool IsStorableName(std::string_view name);
 
-// Equal when ASCII letters are folded to one case.
-bool SameNameIgnoringCase(std::string_view a, std::string_view b);
-
 // The name of the entry of `folder` matching `name`: the exact spelling when
 // present, else the first (in byte order) that matches without regard to
-// case. nullopt when none matches or the folder cannot be listed.
+// (Latin-1) case. nullopt when none matches or the folder cannot be listed.
 std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std::string_view name);
 
 } // namespace orv

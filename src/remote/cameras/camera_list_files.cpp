@@ -1,6 +1,6 @@
 #include "remote/cameras/camera_list_files.h"
 
-#include "remote/cameras/latin1_case.h"
+#include "platform/text/latin1_case.h"
 
 #include <fstream>
 #include <iterator>

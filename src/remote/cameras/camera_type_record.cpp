@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace orv {
 
 namespace {
 
-// Offset of user-defined function n in the record, or 0 for a bad n.
-size_t EntryOffset(int n)
+// Field f of user-defined function n, moved to that entry; nothing for a bad n.
+template <typename F>
+std::optional<F> FunctionField(int n, F f)
 {
     using L = CameraTypeLayout;
     if (n < 1 || n > L::UserFunctionCount)
-        return 0;
-    return L::UserFunctions + size_t(n - 1) * L::UserFunctionSize;
+        return std::nullopt;
+    f.offset += L::UserFunctions + size_t(n - 1) * L::UserFunctionSize;
+    return f;
 }
 
 } // namespace
@@ -25,58 +28,46 @@ CameraTypeRecord CameraTypeRecord::FromBytes(const uint8_t* data, size_t length)
     return r;
 }
 
-std::string CameraTypeRecord::Text(TextField field) const
-{
-    return StringField{field, 255}.read(bytes().data());
-}
-
-void CameraTypeRecord::SetText(TextField field, std::string_view text)
-{
-    StringField{field, 255}.write(bytes().data(), text);
-}
-
 bool CameraTypeRecord::FunctionEnabled(int n) const
 {
-    const size_t e = EntryOffset(n);
-    return e && bytes()[e + L::FunctionEnabled] != 0;
+    const auto f = FunctionField(n, L::Function::Enabled);
+    return f && getAt(*f);
 }
 
 std::string CameraTypeRecord::FunctionName(int n) const
 {
-    const size_t e = EntryOffset(n);
-    return e ? StringField{e + L::FunctionName, 255}.read(bytes().data()) : std::string();
+    const auto f = FunctionField(n, L::Function::Name);
+    return f ? getAt(*f) : std::string();
 }
 
 std::string CameraTypeRecord::FunctionHint(int n) const
 {
-    const size_t e = EntryOffset(n);
-    return e ? StringField{e + L::FunctionHint, 255}.read(bytes().data()) : std::string();
+    const auto f = FunctionField(n, L::Function::Hint);
+    return f ? getAt(*f) : std::string();
 }
 
 bool CameraTypeRecord::FunctionBrowse(int n) const
 {
-    const size_t e = EntryOffset(n);
-    return e && bytes()[e + L::FunctionBrowse] != 0;
+    const auto f = FunctionField(n, L::Function::Browse);
+    return f && getAt(*f);
 }
 
 std::string CameraTypeRecord::FunctionUrl(int n) const
 {
-    const size_t e = EntryOffset(n);
-    return e ? StringField{e + L::FunctionUrl, 255}.read(bytes().data()) : std::string();
+    const auto f = FunctionField(n, L::Function::Url);
+    return f ? getAt(*f) : std::string();
 }
 
 void CameraTypeRecord::SetFunction(int n, bool enabled, std::string_view name, std::string_view hint,
                                    bool browse, std::string_view url)
 {
-    const size_t e = EntryOffset(n);
-    if (!e)
+    if (n < 1 || n > L::UserFunctionCount)
         return;
-    uint8_t* rec = bytes().data();
-    rec[e + L::FunctionEnabled] = enabled ? 1 : 0;
-    StringField{e + L::FunctionName, 255}.write(rec, name);
-    StringField{e + L::FunctionHint, 255}.write(rec, hint);
-    rec[e + L::FunctionBrowse] = browse ? 1 : 0;
-    StringField{e + L::FunctionUrl, 255}.write(rec, url);
+    setAt(*FunctionField(n, L::Function::Enabled), enabled);
+    setAt(*FunctionField(n, L::Function::Name), name);
+    setAt(*FunctionField(n, L::Function::Hint), hint);
+    setAt(*FunctionField(n, L::Function::Browse), browse);
+    setAt(*FunctionField(n, L::Function::Url), url);
 }
 
 } // namespace orv

@@ -15,67 +15,66 @@ namespace orv {
 
 struct CameraTypeLayout {
     static constexpr size_t kSize = 18224;
-    static constexpr size_t UserFunctions = 5902;  // 16 entries of 770 bytes
+    // The string[255] fields.
+    static constexpr StringField TypeName{0, 255};
+    static constexpr StringField SnapshotUrl{256, 255};
+    static constexpr StringField MotionImageUrl{512, 255};
+    static constexpr StringField HomepageUrl{768, 255};
+    static constexpr StringField ConfigUrl{1024, 255};
+    static constexpr StringField SmallSizeUrl{1281, 255};
+    static constexpr StringField MediumSizeUrl{1537, 255};
+    static constexpr StringField LargeSizeUrl{1793, 255};
+    static constexpr StringField LowQualityUrl{2050, 255};
+    static constexpr StringField NormalQualityUrl{2306, 255};
+    static constexpr StringField HighQualityUrl{2562, 255};
+    static constexpr StringField PanLeftUrl{2818, 255};
+    static constexpr StringField PanRightUrl{3074, 255};
+    static constexpr StringField PanUpUrl{3330, 255};
+    static constexpr StringField PanDownUrl{3586, 255};
+    static constexpr StringField PanHomeUrl{3842, 255};
+    static constexpr StringField ZoomInUrl{4098, 255};
+    static constexpr StringField ZoomOutUrl{4354, 255};
+    static constexpr StringField FocusNearUrl{4610, 255};
+    static constexpr StringField FocusFarUrl{4866, 255};
+    static constexpr StringField FocusAutoUrl{5122, 255};
+    static constexpr StringField ChannelSelectUrl{5378, 255};
+    static constexpr StringField PresetUrl{5634, 255};
+    // The one-byte flags.
+    static constexpr BoolField VariableSizeImages{1280};
+    static constexpr BoolField VariableQualityImages{2049};
+    static constexpr BoolField MultiChannel{5900};
+    static constexpr ByteField PresetCount{5890};     // 0..255
+    static constexpr Int16Field ChannelCount{5892};   // 1..64
+    static constexpr Int32Field MotionProtocol{5896}; // 0..4
+    // Sixteen user-defined functions of 770 bytes each from byte 5902; the
+    // fields of one entry are at these offsets from its start.
+    static constexpr size_t UserFunctions = 5902;
     static constexpr size_t UserFunctionSize = 770;
     static constexpr int UserFunctionCount = 16;
-    // Offsets inside one user-defined function entry.
-    static constexpr size_t FunctionEnabled = 0;   // bool
-    static constexpr size_t FunctionName = 1;      // string[255]
-    static constexpr size_t FunctionHint = 257;    // string[255]
-    static constexpr size_t FunctionBrowse = 513;  // bool
-    static constexpr size_t FunctionUrl = 514;     // string[255]
-    static constexpr ByteField PresetCount{5890};  // 0..255
-    static constexpr Int16Field ChannelCount{5892}; // 1..64
-    static constexpr Int32Field MotionProtocol{5896}; // 0..4
+    struct Function {
+        static constexpr BoolField Enabled{0};
+        static constexpr StringField Name{1, 255};
+        static constexpr StringField Hint{257, 255};
+        static constexpr BoolField Browse{513};
+        static constexpr StringField Url{514, 255};
+    };
 };
 
 class CameraTypeRecord : public FixedRecord<CameraTypeLayout::kSize> {
 public:
     using L = CameraTypeLayout;
 
-    // The string[255] fields, by offset.
-    enum TextField : size_t {
-        TypeName = 0,
-        SnapshotUrl = 256,
-        MotionImageUrl = 512,
-        HomepageUrl = 768,
-        ConfigUrl = 1024,
-        SmallSizeUrl = 1281,
-        MediumSizeUrl = 1537,
-        LargeSizeUrl = 1793,
-        LowQualityUrl = 2050,
-        NormalQualityUrl = 2306,
-        HighQualityUrl = 2562,
-        PanLeftUrl = 2818,
-        PanRightUrl = 3074,
-        PanUpUrl = 3330,
-        PanDownUrl = 3586,
-        PanHomeUrl = 3842,
-        ZoomInUrl = 4098,
-        ZoomOutUrl = 4354,
-        FocusNearUrl = 4610,
-        FocusFarUrl = 4866,
-        FocusAutoUrl = 5122,
-        ChannelSelectUrl = 5378,
-        PresetUrl = 5634,
-    };
-    // The one-byte flags (0/1), by offset.
-    enum FlagField : size_t {
-        VariableSizeImages = 1280,
-        VariableQualityImages = 2049,
-        MultiChannel = 5900,
-    };
-
     CameraTypeRecord() = default;
     // The first kSize bytes of data; a short record is zero-filled.
     static CameraTypeRecord FromBytes(const uint8_t* data, size_t length);
 
-    std::string Text(TextField field) const;
-    void SetText(TextField field, std::string_view text);
-    bool Flag(FlagField field) const { return bytes()[field] != 0; }
-    void SetFlag(FlagField field, bool on) { bytes()[field] = on ? 1 : 0; }
+    // A text or flag field of the layout (L::PanLeftUrl, L::MultiChannel).
+    std::string Text(StringField field) const { return getAt(field); }
+    void SetText(StringField field, std::string_view text) { setAt(field, text); }
+    bool Flag(BoolField field) const { return getAt(field); }
+    void SetFlag(BoolField field, bool on) { setAt(field, on); }
 
-    std::string Name() const { return Text(TypeName); }
+    std::string Name() const { return get<L::TypeName>(); }
     // Number of presets; the main window also reads it as the patrol flag.
     uint8_t PresetCount() const { return get<L::PresetCount>(); }
     void SetPresetCount(uint8_t n) { set<L::PresetCount>(n); }

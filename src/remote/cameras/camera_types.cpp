@@ -1,6 +1,6 @@
 #include "remote/cameras/camera_types.h"
 
-#include "remote/cameras/latin1_case.h"
+#include "platform/text/latin1_case.h"
 
 #include <algorithm>
 #include <filesystem>

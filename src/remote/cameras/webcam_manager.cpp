@@ -6,8 +6,8 @@
 #include "platform/program_folder.h"
 #include "remote/cameras/camera_list_files.h"
 #include "remote/cameras/offline_banner.h"
-#include "remote/paths/ensure_directory.h"
-#include "remote/paths/join_path.h"
+#include "platform/files/ensure_directory.h"
+#include "platform/files/join_path.h"
 #include "remote/protocol/request_codes.h"
 
 #include <QTimer>

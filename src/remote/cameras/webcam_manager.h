@@ -13,7 +13,7 @@
 
 #include "remote/cameras/camera_types.h"
 #include "remote/cameras/remote_webcam.h"
-#include "remote/paths/camera_list.h"
+#include "remote/cameras/camera_list.h"
 #include "remote/protocol/command_port.h"
 #include "remote/protocol/remote_helper.h"
 #include "remote/protocol/reply_header.h"

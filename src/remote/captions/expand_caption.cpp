@@ -1,5 +1,7 @@
 #include "remote/captions/expand_caption.h"
 
+#include "platform/text/day_count.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
@@ -8,24 +10,10 @@
 namespace orv {
 namespace {
 
-constexpr qint64 MsPerDay = 86'400'000;
-// 1 January 0001 and 31 December 9999 as day counts; values outside (or not
-// numbers at all, from a damaged reply) are shown like "no date".
-constexpr double FirstDay = -693'593.0;
-constexpr double LastDay = 2'958'466.0;
-
-std::optional<QDateTime> DateTimeFromDayCount(double value)
+// 0 means "no date": the date fields then show sample texts.
+std::optional<QDateTime> CaptionDateTime(double value)
 {
-    if (value == 0 || !std::isfinite(value) || value < FirstDay || value >= LastDay)
-        return std::nullopt;
-    auto days = static_cast<qint64>(std::trunc(value));
-    qint64 ms = std::llround(std::fabs(value - static_cast<double>(days)) * MsPerDay);
-    if (ms >= MsPerDay) { // rounded up to the next day, away from day 0
-        ms -= MsPerDay;
-        days += value < 0 ? -1 : 1;
-    }
-    const QDate date = QDate(1899, 12, 30).addDays(days);
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    return value == 0 ? std::nullopt : DateTimeFromDayCount(value);
 }
 
 // The locale's long time format without its time-zone part: a day-count
@@ -63,7 +51,7 @@ QString ExpandCaptionFields(const QString& fieldName, const CaptionFields& field
     if (is("CAMADDRESS"))
         return fields.cameraAddress;
 
-    const std::optional<QDateTime> when = DateTimeFromDayCount(fields.dateTime);
+    const std::optional<QDateTime> when = CaptionDateTime(fields.dateTime);
     const QLocale locale;
     if (is("SPECDATE"))
         return when ? when->toString(QStringLiteral("yyyyMMddHHmmss")) : QStringLiteral("YYYYMMDDHHmmss");

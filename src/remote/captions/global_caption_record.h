@@ -3,33 +3,33 @@
 // whatever lies past a string's length inside its field) are carried unchanged.
 #pragma once
 
+#include "remote/settings/record_fields.h"
+
 #include <QString>
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace orv {
 
-class GlobalCaptionRecord {
+// Byte layout of globcap.dat. Bytes not named here are carried unchanged.
+struct GlobalCaptionLayout {
+    static constexpr size_t kSize = 312;
+    static constexpr BoolField CaptionsOn{0};
+    static constexpr StringField Template{1, 255};
+    static constexpr StringField FontName{257, 32};
+    static constexpr Int32Field FontColor{292};       // colour value
+    static constexpr Int16Field FontSize{296};        // points
+    static constexpr ByteField FontStyle{298};        // style bits
+    static constexpr BoolField WriteOnLastPicture{299};
+    static constexpr BoolField Transparent{300};
+    static constexpr Int32Field BackgroundColor{304}; // colour value
+    static constexpr ByteField Position{308};         // 0 top, else bottom
+    static constexpr ByteField Alignment{309};        // 0 left, 1 right, 2 centre
+};
+
+class GlobalCaptionRecord : public FixedRecord<GlobalCaptionLayout::kSize> {
 public:
-    static constexpr std::size_t Size = 312;
-
-    // Offsets of the named fields.
-    static constexpr std::size_t CaptionsOnOffset = 0;          // bool
-    static constexpr std::size_t TemplateOffset = 1;            // string[255]
-    static constexpr std::size_t FontNameOffset = 257;          // string[32]
-    static constexpr std::size_t FontColorOffset = 292;         // int32 colour value
-    static constexpr std::size_t FontSizeOffset = 296;          // int16 points
-    static constexpr std::size_t FontStyleOffset = 298;         // style bits
-    static constexpr std::size_t WriteOnLastPictureOffset = 299; // bool
-    static constexpr std::size_t TransparentOffset = 300;       // bool
-    static constexpr std::size_t BackgroundColorOffset = 304;   // int32 colour value
-    static constexpr std::size_t PositionOffset = 308;          // 0 top, else bottom
-    static constexpr std::size_t AlignmentOffset = 309;         // 0 left, 1 right, 2 centre
-
-    static constexpr std::size_t TemplateMaxLength = 255;
-    static constexpr std::size_t FontNameMaxLength = 32;
+    using L = GlobalCaptionLayout;
 
     // Font style bits.
     static constexpr uint8_t StyleBold = 1;
@@ -42,51 +42,49 @@ public:
 
     // All zero: no caption, empty template and font name, black, size 0,
     // top, left, filled background.
-    GlobalCaptionRecord() { bytes_.fill(0); }
+    GlobalCaptionRecord() = default;
 
-    std::array<uint8_t, Size>& Bytes() { return bytes_; }
-    const std::array<uint8_t, Size>& Bytes() const { return bytes_; }
+    bool CaptionsOn() const { return get<L::CaptionsOn>(); }
+    void SetCaptionsOn(bool on) { set<L::CaptionsOn>(on); }
 
-    bool CaptionsOn() const { return bytes_[CaptionsOnOffset] != 0; }
-    void SetCaptionsOn(bool on) { bytes_[CaptionsOnOffset] = on ? 1 : 0; }
-
-    // Text is single-byte (Latin-1); setters cut to the field's length.
-    QString CaptionTemplate() const { return string(TemplateOffset, TemplateMaxLength); }
-    void SetCaptionTemplate(const QString& text) { setString(TemplateOffset, TemplateMaxLength, text); }
-    QString FontName() const { return string(FontNameOffset, FontNameMaxLength); }
-    void SetFontName(const QString& name) { setString(FontNameOffset, FontNameMaxLength, name); }
+    // Text is single-byte (Latin-1: other characters become "?"); setters
+    // cut to the field's length.
+    QString CaptionTemplate() const { return latin1(get<L::Template>()); }
+    void SetCaptionTemplate(const QString& text) { set<L::Template>(toLatin1(text, L::Template)); }
+    QString FontName() const { return latin1(get<L::FontName>()); }
+    void SetFontName(const QString& name) { set<L::FontName>(toLatin1(name, L::FontName)); }
 
     // Colour values: red in the low byte, then green, then blue.
-    uint32_t FontColor() const { return uint32(FontColorOffset); }
-    void SetFontColor(uint32_t color) { setUint32(FontColorOffset, color); }
-    int16_t FontSize() const;
-    void SetFontSize(int16_t points);
-    uint8_t FontStyle() const { return bytes_[FontStyleOffset]; }
-    void SetFontStyle(uint8_t bits) { bytes_[FontStyleOffset] = bits; }
+    uint32_t FontColor() const { return static_cast<uint32_t>(get<L::FontColor>()); }
+    void SetFontColor(uint32_t color) { set<L::FontColor>(static_cast<int32_t>(color)); }
+    int16_t FontSize() const { return get<L::FontSize>(); }
+    void SetFontSize(int16_t points) { set<L::FontSize>(points); }
+    uint8_t FontStyle() const { return get<L::FontStyle>(); }
+    void SetFontStyle(uint8_t bits) { set<L::FontStyle>(bits); }
 
-    bool WriteOnLastPicture() const { return bytes_[WriteOnLastPictureOffset] != 0; }
-    void SetWriteOnLastPicture(bool on) { bytes_[WriteOnLastPictureOffset] = on ? 1 : 0; }
-    bool TransparentBackground() const { return bytes_[TransparentOffset] != 0; }
-    void SetTransparentBackground(bool on) { bytes_[TransparentOffset] = on ? 1 : 0; }
-    uint32_t BackgroundColor() const { return uint32(BackgroundColorOffset); }
-    void SetBackgroundColor(uint32_t color) { setUint32(BackgroundColorOffset, color); }
+    bool WriteOnLastPicture() const { return get<L::WriteOnLastPicture>(); }
+    void SetWriteOnLastPicture(bool on) { set<L::WriteOnLastPicture>(on); }
+    bool TransparentBackground() const { return get<L::Transparent>(); }
+    void SetTransparentBackground(bool on) { set<L::Transparent>(on); }
+    uint32_t BackgroundColor() const { return static_cast<uint32_t>(get<L::BackgroundColor>()); }
+    void SetBackgroundColor(uint32_t color) { set<L::BackgroundColor>(static_cast<int32_t>(color)); }
 
     // Raw bytes: any non-zero position means bottom; alignments other than
     // 1 and 2 draw as left.
-    uint8_t VerticalPosition() const { return bytes_[PositionOffset]; }
-    void SetVerticalPosition(uint8_t position) { bytes_[PositionOffset] = position; }
-    uint8_t Alignment() const { return bytes_[AlignmentOffset]; }
-    void SetAlignment(uint8_t alignment) { bytes_[AlignmentOffset] = alignment; }
-
-    bool operator==(const GlobalCaptionRecord&) const = default;
+    uint8_t VerticalPosition() const { return get<L::Position>(); }
+    void SetVerticalPosition(uint8_t position) { set<L::Position>(position); }
+    uint8_t Alignment() const { return get<L::Alignment>(); }
+    void SetAlignment(uint8_t alignment) { set<L::Alignment>(alignment); }
 
 private:
-    QString string(std::size_t offset, std::size_t maxLength) const;
-    void setString(std::size_t offset, std::size_t maxLength, const QString& text);
-    uint32_t uint32(std::size_t offset) const;
-    void setUint32(std::size_t offset, uint32_t value);
-
-    std::array<uint8_t, Size> bytes_;
+    static QString latin1(const std::string& bytes)
+    {
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    static std::string toLatin1(const QString& text, StringField field)
+    {
+        return text.left(static_cast<qsizetype>(field.capacity)).toLatin1().toStdString();
+    }
 };
 
 // The caption settings file in the program folder.

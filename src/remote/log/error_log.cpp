@@ -1,5 +1,7 @@
 #include "remote/log/error_log.h"
 
+#include "platform/files/unique_fd.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,16 +12,6 @@ namespace orv {
 
 namespace {
 
-// Closes a descriptor at the end of a scope.
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // True when the regular file behind fd is known to end without a line break,
 // so that a new line must start with one. A file we may not read counts as
 // well-formed: it is never touched beyond the append.
@@ -27,12 +19,12 @@ bool endsInsideLine(const char* path, const struct stat& written)
 {
     if (written.st_size <= 0)
         return false;
-    Descriptor reader{::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    UniqueFd reader(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat st;
-    if (reader.fd < 0 || ::fstat(reader.fd, &st) != 0 || st.st_dev != written.st_dev || st.st_ino != written.st_ino)
+    if (!reader || ::fstat(reader.get(), &st) != 0 || st.st_dev != written.st_dev || st.st_ino != written.st_ino)
         return false;
     char last = 0;
-    if (::pread(reader.fd, &last, 1, written.st_size - 1) != 1)
+    if (::pread(reader.get(), &last, 1, written.st_size - 1) != 1)
         return false;
     return last != '\n' && last != '\r';
 }
@@ -43,17 +35,17 @@ bool endsInsideLine(const char* path, const struct stat& written)
 // written, so that a FIFO or device named as the log never blocks the caller.
 void appendLine(const std::string& path, const std::string& text)
 {
-    Descriptor file{::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666)};
-    if (file.fd < 0)
+    UniqueFd file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
+    if (!file)
         return;
     struct stat st;
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     // Excludes other writers of this file (other objects, other copies of the
     // program) between the look at its end and the append.
-    while (::flock(file.fd, LOCK_EX) != 0 && errno == EINTR) {
+    while (::flock(file.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
-    if (::fstat(file.fd, &st) != 0)
+    if (::fstat(file.get(), &st) != 0)
         return;
 
     std::string record;
@@ -66,7 +58,7 @@ void appendLine(const std::string& path, const std::string& text)
     const char* data = record.data();
     std::size_t left = record.size();
     while (left > 0) {
-        const ssize_t n = ::write(file.fd, data, left);
+        const ssize_t n = ::write(file.get(), data, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

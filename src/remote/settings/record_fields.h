@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -159,6 +160,22 @@ protected:
         F.write(bytes_.data(), value);
     }
 
+    // A field chosen at run time (a table row, an entry of a repeated group);
+    // one that does not fit the record raises std::out_of_range.
+    template <typename F>
+    auto getAt(const F& field) const
+    {
+        checkFits(field);
+        return field.read(bytes_.data());
+    }
+
+    template <typename F, typename V>
+    void setAt(const F& field, V value)
+    {
+        checkFits(field);
+        field.write(bytes_.data(), value);
+    }
+
     template <size_t K>
     void applyPatches(const std::array<Patch, K>& patches)
     {
@@ -167,6 +184,13 @@ protected:
     }
 
 private:
+    template <typename F>
+    static void checkFits(const F& field)
+    {
+        if (fieldEnd(field) > N)
+            throw std::out_of_range("record field at " + std::to_string(field.offset) + " lies outside the record");
+    }
+
     Bytes bytes_;
 };
 

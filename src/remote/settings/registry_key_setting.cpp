@@ -2,7 +2,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
-#include "remote/paths/join_path.h"
+#include "platform/files/join_path.h"
 
 #include <algorithm>
 

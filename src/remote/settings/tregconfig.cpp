@@ -2,7 +2,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/registry/registry_error.h"
-#include "remote/paths/join_path.h"
+#include "platform/files/join_path.h"
 #include "remote/settings/registry_key_setting.h"
 
 namespace orv {

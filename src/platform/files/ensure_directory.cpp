@@ -1,6 +1,4 @@
-#include "remote/paths/ensure_directory.h"
-
-#include "remote/messages/messages.h"
+#include "platform/files/ensure_directory.h"
 
 #include <filesystem>
 #include <iostream>
@@ -52,7 +50,7 @@ void EnsureDirectory(const std::string& folder)
         if (fs::is_directory(path, ec))
             return;
     }
-    report(LoadResString(msg::ErrorCreatingDirectoryColon) + folder);
+    report(kErrorCreatingDirectory + folder);
 }
 
 } // namespace orv

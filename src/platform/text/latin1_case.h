@@ -1,6 +1,7 @@
-// Case folding of single-byte (Latin-1) text, for the names the original
-// platform compared without regard to case: camera-type names and the
-// camera names of ignore.cam.
+// Case folding of single-byte (Latin-1) text: the one comparison for every
+// name the program matches without regard to case (ini sections and keys,
+// registry keys and values, camera-type names, the camera names of
+// ignore.cam, "*.CDF").
 #pragma once
 
 #include <string>

@@ -9,10 +9,14 @@
 
 namespace orv {
 
-// Writes `size` bytes as folder/name with mode 0600. Throws RegistryError
-// naming the step that failed; the previous file is then left untouched and
-// no temporary file stays behind.
+// Writes `size` bytes as folder/name with mode 0600. Throws FileError naming
+// the step that failed, the path and the reason; the previous file is then
+// left untouched and no temporary file stays behind.
 void ReplaceFileAtomically(const std::string& folder, const std::string& name, const void* data,
                            size_t size);
+
+// The same for a path: its folder is everything before the last "/" (the
+// current folder when there is none).
+void ReplaceFileAtomically(const std::string& path, const void* data, size_t size);
 
 } // namespace orv

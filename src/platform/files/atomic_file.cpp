@@ -1,6 +1,7 @@
-#include "platform/registry/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
-#include "platform/registry/registry_error.h"
+#include "platform/files/file_error.h"
+#include "platform/files/unique_fd.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,7 +15,7 @@ namespace {
 
 [[noreturn]] void fail(const std::string& what, const std::string& path, int err)
 {
-    throw RegistryError(what + " \"" + path + "\": " + std::strerror(err));
+    throw FileError(what + " \"" + path + "\": " + std::strerror(err));
 }
 
 bool writeAll(int fd, const void* data, size_t size)
@@ -37,14 +38,11 @@ bool writeAll(int fd, const void* data, size_t size)
 // cannot flush a folder (EINVAL); nothing more can be done there.
 void syncFolder(const std::string& folder)
 {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
         fail("Cannot open folder", folder, errno);
-    int rc = ::fsync(fd);
-    int err = errno;
-    ::close(fd);
-    if (rc != 0 && err != EINVAL)
-        fail("Cannot flush folder", folder, err);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+        fail("Cannot flush folder", folder, errno);
 }
 
 } // namespace
@@ -54,27 +52,33 @@ void ReplaceFileAtomically(const std::string& folder, const std::string& name, c
 {
     std::string target = folder + "/" + name;
     std::string temp = folder + "/.orvtmp-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC); // mode 0600
-    if (fd < 0)
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC)); // mode 0600
+    if (!fd)
         fail("Cannot create a temporary file for", target, errno);
 
     auto discard = [&](const std::string& what, int err) {
-        if (fd >= 0)
-            ::close(fd);
+        fd.reset();
         ::unlink(temp.c_str());
         fail(what, target, err);
     };
-    if (!writeAll(fd, data, size))
+    if (!writeAll(fd.get(), data, size))
         discard("Cannot write", errno);
-    if (::fsync(fd) != 0)
+    if (::fsync(fd.get()) != 0)
         discard("Cannot flush", errno);
-    int rc = ::close(fd);
-    fd = -1;
-    if (rc != 0)
+    if (fd.close() != 0)
         discard("Cannot write", errno);
     if (::rename(temp.c_str(), target.c_str()) != 0)
         discard("Cannot replace", errno);
     syncFolder(folder);
+}
+
+void ReplaceFileAtomically(const std::string& path, const void* data, size_t size)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        ReplaceFileAtomically(".", path, data, size);
+    else
+        ReplaceFileAtomically(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1), data, size);
 }
 
 } // namespace orv

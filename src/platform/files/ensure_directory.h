@@ -15,9 +15,12 @@ using FolderErrorReporter = std::function<void(const std::string& text)>;
 // one it replaces.
 FolderErrorReporter SetFolderErrorReporter(FolderErrorReporter reporter);
 
+// The start of the text that reports a folder that cannot be created.
+inline constexpr const char* kErrorCreatingDirectory = "Error creating directory : ";
+
 // Creates the folder when it does not exist, one level only (its parent must
-// exist). A failure is reported as "Error creating directory : " + folder and
-// the call returns normally.
+// exist). A failure is reported as kErrorCreatingDirectory + folder and the
+// call returns normally.
 void EnsureDirectory(const std::string& folder);
 
 } // namespace orv

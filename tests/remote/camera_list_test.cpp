@@ -1,41 +1,14 @@
-#include "remote/paths/camera_folder.h"
-#include "remote/paths/camera_list.h"
-#include "remote/paths/ensure_directory.h"
-#include "remote/paths/join_path.h"
+// The camera list containers and the folder of one camera.
+#include "remote/cameras/camera_folder.h"
+#include "remote/cameras/camera_list.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace orv {
 namespace {
-
-namespace fs = std::filesystem;
-
-TEST(JoinPath, InsertsOneSeparatorOnlyWhenNeeded)
-{
-    struct Case {
-        const char* folder;
-        const char* name;
-        const char* path;
-    };
-    const Case cases[] = {
-        {"/data", "a.txt", "/data/a.txt"},
-        {"/data/", "a.txt", "/data/a.txt"},
-        {"C:\\data\\", "a.txt", "C:\\data\\a.txt"}, // a stored folder keeps its own separator
-        {"/", "a.txt", "/a.txt"},
-        {"data", "remcams.def", "data/remcams.def"},
-        {"", "a.txt", "a.txt"},
-        {"/data", "", "/data/"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(JoinPath(c.folder, c.name), c.path) << '"' << c.folder << "\" + \"" << c.name << '"';
-}
 
 TEST(GetCameraFolder, OwnFolderElseBaseAndNameAlwaysWithSeparator)
 {
@@ -53,60 +26,6 @@ TEST(GetCameraFolder, OwnFolderElseBaseAndNameAlwaysWithSeparator)
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetCameraFolder(c.camera), c.folder);
-}
-
-// Collects what EnsureDirectory reports, and restores the previous reporter.
-class EnsureDirectoryTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        previous_ = SetFolderErrorReporter([this](const std::string& text) { reports_.push_back(text); });
-    }
-    void TearDown() override { SetFolderErrorReporter(previous_); }
-    std::string path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
-
-    QTemporaryDir dir_;
-    std::vector<std::string> reports_;
-    FolderErrorReporter previous_;
-};
-
-TEST_F(EnsureDirectoryTest, ExistingFolderIsLeftAlone)
-{
-    const std::string folder = path("data");
-    fs::create_directory(folder);
-    std::ofstream(folder + "/keep.txt") << "x";
-    EnsureDirectory(folder);
-    EnsureDirectory(folder + "/");
-    EXPECT_TRUE(fs::exists(folder + "/keep.txt"));
-    EXPECT_TRUE(reports_.empty());
-}
-
-TEST_F(EnsureDirectoryTest, MissingFolderIsCreated)
-{
-    for (const std::string& folder : {path("data"), path("withslash") + "/", path("withbackslash") + "\\"}) {
-        EnsureDirectory(folder);
-        EXPECT_TRUE(fs::is_directory(folder.substr(0, folder.size() - (folder.back() == '\\' ? 1 : 0)))) << folder;
-    }
-    EXPECT_TRUE(reports_.empty());
-}
-
-TEST_F(EnsureDirectoryTest, MissingParentIsReportedOnceAndReturns)
-{
-    const std::string folder = path("missing/data");
-    EnsureDirectory(folder);
-    EXPECT_FALSE(fs::exists(path("missing")));
-    ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_EQ(reports_[0], "Error creating directory : " + folder);
-}
-
-TEST_F(EnsureDirectoryTest, FileInTheWayIsReported)
-{
-    const std::string folder = path("plainfile");
-    std::ofstream(folder) << "x";
-    EnsureDirectory(folder);
-    ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_EQ(reports_[0], "Error creating directory : " + folder);
 }
 
 struct Camera {

@@ -17,8 +17,11 @@ using DirectoryNameLookup = std::function<std::optional<std::string>(const std::
 // The host's own directory search (no drive paths exist here: finds nothing).
 DirectoryNameLookup HostDirectoryLookup();
 
-// The long name of the path's last component; "Error in findfirst" when the
-// search finds nothing.
+// The text raised when a directory search finds nothing.
+inline constexpr const char* kErrorInFindFirst = "Error in findfirst";
+
+// The long name of the path's last component; raises std::runtime_error
+// (kErrorInFindFirst) when the search finds nothing.
 std::string GetLongPathComponent(const std::string& path, const DirectoryNameLookup& lookup);
 
 // Replaces the path by its long form, cut to capacity characters. A failing

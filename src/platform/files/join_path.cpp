@@ -1,4 +1,4 @@
-#include "remote/paths/join_path.h"
+#include "platform/files/join_path.h"
 
 namespace orv {
 

@@ -1,6 +1,6 @@
-#include "remote/paths/camera_folder.h"
+#include "remote/cameras/camera_folder.h"
 
-#include "remote/paths/join_path.h"
+#include "platform/files/join_path.h"
 
 namespace orv {
 

@@ -1,6 +1,4 @@
-#include "app/long_path.h"
-
-#include "remote/messages/messages.h"
+#include "platform/files/long_path.h"
 
 #include <stdexcept>
 
@@ -15,7 +13,7 @@ std::string GetLongPathComponent(const std::string& path, const DirectoryNameLoo
 {
     if (std::optional<std::string> name = lookup(path))
         return *name;
-    throw std::runtime_error(LoadResString(msg::ErrorInFindFirst));
+    throw std::runtime_error(kErrorInFindFirst);
 }
 
 void GetLongProgramPath(std::string& path, size_t capacity, const DirectoryNameLookup& lookup)
