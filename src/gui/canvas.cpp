@@ -150,6 +150,31 @@ void TCanvas::Frame3D(const TRect& r, TColor topLeft, TColor bottomRight)
     Pen = saved;
 }
 
+void TCanvas::DrawFocusRect(const TRect& r)
+{
+    if (r.IsEmpty())
+        return;
+    paint([&](QPainter& p) {
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(QColor(255, 255, 255));
+        auto dot = [&](int x, int y) {
+            if (((x + y) & 1) == 0)
+                p.drawPoint(x, y);
+        };
+        const int right = r.Right - 1, bottom = r.Bottom - 1;
+        for (int x = r.Left; x <= right; ++x) {
+            dot(x, r.Top);
+            if (bottom != r.Top)
+                dot(x, bottom);
+        }
+        for (int y = r.Top + 1; y < bottom; ++y) {
+            dot(r.Left, y);
+            if (right != r.Left)
+                dot(right, y);
+        }
+    });
+}
+
 void TCanvas::TextOut(int x, int y, const std::string& text)
 {
     const QString s = ToQString(text);

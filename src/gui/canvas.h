@@ -98,6 +98,10 @@ public:
     // bottom edges in bottomRight (which also takes the two far corners).
     void Frame3D(const TRect& r, TColor topLeft, TColor bottomRight);
 
+    // The focus rectangle: every second pixel of r's outline (those whose
+    // x + y is even) inverted, so drawing it twice restores the picture.
+    void DrawFocusRect(const TRect& r);
+
     void TextOut(int x, int y, const std::string& text);
     // Text at (x, y) clipped to r; a solid brush fills all of r first.
     void TextRect(const TRect& r, int x, int y, const std::string& text);

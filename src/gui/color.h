@@ -68,6 +68,7 @@ constexpr TColor clNone = 0x1FFFFFFF;
 
 constexpr TColor clScrollBar = kSystemColorFlag | COLOR_SCROLLBAR;
 constexpr TColor clBackground = kSystemColorFlag | COLOR_BACKGROUND;
+constexpr TColor clActiveCaption = kSystemColorFlag | COLOR_ACTIVECAPTION;
 constexpr TColor clMenu = kSystemColorFlag | COLOR_MENU;
 constexpr TColor clWindow = kSystemColorFlag | COLOR_WINDOW;
 constexpr TColor clWindowFrame = kSystemColorFlag | COLOR_WINDOWFRAME;

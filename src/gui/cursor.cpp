@@ -8,8 +8,9 @@ namespace orv::gui {
 namespace {
 TCursor g_cursor = TCursor::crDefault;
 bool g_overridden = false;
+} // namespace
 
-Qt::CursorShape ShapeOf(TCursor c)
+Qt::CursorShape CursorShapeOf(TCursor c)
 {
     switch (c) {
     case TCursor::crHourGlass: return Qt::WaitCursor;
@@ -19,7 +20,6 @@ Qt::CursorShape ShapeOf(TCursor c)
     default: return Qt::ArrowCursor;
     }
 }
-} // namespace
 
 void SetScreenCursor(TCursor cursor)
 {
@@ -31,9 +31,9 @@ void SetScreenCursor(TCursor cursor)
         return;
     }
     if (g_overridden)
-        QApplication::changeOverrideCursor(QCursor(ShapeOf(cursor)));
+        QApplication::changeOverrideCursor(QCursor(CursorShapeOf(cursor)));
     else
-        QApplication::setOverrideCursor(QCursor(ShapeOf(cursor)));
+        QApplication::setOverrideCursor(QCursor(CursorShapeOf(cursor)));
     g_overridden = true;
 }
 

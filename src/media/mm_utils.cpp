@@ -56,6 +56,14 @@ bool CompareBytes(const void* a, const void* b, size_t count)
 
 int64_t RoundHalfEven(double value)
 {
+    // Saturates instead of overflowing: NaN gives 0, out-of-range values the
+    // nearest 64-bit bound.
+    if (std::isnan(value))
+        return 0;
+    if (value >= 9.2e18)
+        return INT64_MAX;
+    if (value <= -9.2e18)
+        return INT64_MIN;
     return static_cast<int64_t>(std::nearbyint(value)); // the default rounding mode is to nearest, ties to even
 }
 

@@ -7,15 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace orv::media {
 
 inline int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
 inline int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
 
-// low when value < low, else the smaller of value and high.
-inline int64_t Clamp(int64_t value, int64_t low, int64_t high) { return value < low ? low : (value < high ? value : high); }
-inline double Clamp(double value, double low, double high) { return value < low ? low : (value < high ? value : high); }
+// low when value < low, else the smaller of value and high. The value's type
+// is the type of the arithmetic.
+template <class T> T Clamp(T value, std::type_identity_t<T> low, std::type_identity_t<T> high)
+{
+    return value < low ? low : (value < high ? value : high);
+}
 // The same with the bounds in either order.
 int64_t ClampEitherOrder(int64_t value, int64_t bound1, int64_t bound2);
 
@@ -33,7 +37,8 @@ void FillLongs(void* dest, size_t count, uint32_t value); // count 32-bit words
 void MoveBytes(const void* source, void* dest, size_t count); // areas may overlap
 bool CompareBytes(const void* a, const void* b, size_t count); // true when equal
 
-// Round to nearest, halves to even (0.5 -> 0, 1.5 -> 2, 2.5 -> 2).
+// Round to nearest, halves to even (0.5 -> 0, 1.5 -> 2, 2.5 -> 2); beyond
+// the 64-bit range it saturates, NaN gives 0.
 int64_t RoundHalfEven(double value);
 // a * b / c with a 64-bit intermediate, rounded half away from zero; -1 when
 // c is 0.

@@ -185,3 +185,21 @@ TEST(GuiCanvas, EmptyBitmapsAndRectanglesDrawNothing)
     small.SetSize(0, 0);
     EXPECT_TRUE(small.Empty());
 }
+
+TEST(GuiCanvas, FocusRectInvertsEverySecondOutlinePixelAndUndoesItself)
+{
+    TBitmap b(8, 6);
+    White(b);
+    TCanvas& c = b.Canvas();
+    c.DrawFocusRect(Rect(1, 1, 7, 5));
+    struct { int x, y; TColor want; } cases[] = {
+        {1, 1, clBlack}, {2, 1, clWhite}, {3, 1, clBlack}, {6, 4, clBlack}, {5, 4, clWhite},
+        {1, 3, clBlack}, {6, 2, clBlack}, {3, 3, clWhite}, {0, 0, clWhite}, {7, 5, clWhite},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(c.Pixel(k.x, k.y), k.want) << k.x << "," << k.y;
+    c.DrawFocusRect(Rect(1, 1, 7, 5));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(c.Pixel(x, y), clWhite) << x << "," << y;
+}
