@@ -1,5 +1,7 @@
 #include "media/mm_utils.h"
 
+#include "platform/files/join_path.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -91,7 +93,7 @@ long double Power(long double base, long double exponent)
 
 std::string CheckPath(const std::string& path, bool add)
 {
-    const bool ends = !path.empty() && path.back() == '/';
+    const bool ends = EndsWithSeparator(path);
     if (add)
         return ends ? path : path + '/';
     return ends ? path.substr(0, path.size() - 1) : path;

@@ -48,8 +48,8 @@ long double Log10(long double value);
 // base ^ exponent, as 2 ^ (exponent * log2(base)).
 long double Power(long double base, long double exponent);
 
-// With add, a "/" is appended unless the path already ends in one; without,
-// one trailing "/" is removed.
+// With add, a "/" is appended unless the path already ends in a separator
+// ("/" or a stored "\"); without, one trailing separator is removed.
 std::string CheckPath(const std::string& path, bool add);
 
 // A zero-filled block of n bytes; throws std::bad_alloc when there is no

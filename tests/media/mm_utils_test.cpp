@@ -88,6 +88,7 @@ TEST(MMUtils, PathSeparatorHelper)
     struct { const char* path; bool add; const char* want; } cases[] = {
         {"/data", true, "/data/"}, {"/data/", true, "/data/"}, {"", true, "/"},
         {"/data/", false, "/data"}, {"/data", false, "/data"}, {"/data//", false, "/data/"},
+        {"C:\\data\\", true, "C:\\data\\"}, {"C:\\data\\", false, "C:\\data"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckPath(c.path, c.add), c.want) << c.path << " " << c.add;
