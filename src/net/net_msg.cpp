@@ -52,6 +52,7 @@ int netMsg::Connect()
         reply_.clear();
         connectResult_ = 0;
         connectArrived_ = false;
+        receiveError_ = 0;
         SetAcceptData(false);
         if (const int rc = SetConnected(true))
             return rc;
@@ -184,7 +185,9 @@ int netMsg::OnConnected(int code, const std::string&)
 
 int netMsg::OnDisconnected(int code, const std::string&)
 {
-    disconnectResult_ = code;
+    // A reset seen by a read first may reach the close as a clean one: the
+    // read's error is the connection's end all the same.
+    disconnectResult_ = code != 0 ? code : receiveError_;
     disconnectArrived_ = true;
     CloseLocalFile();
     return 0;
@@ -206,6 +209,13 @@ int netMsg::OnDataIn(std::string_view bytes, bool eol)
         if (hold_)
             SetAcceptData(false);
     }
+    return 0;
+}
+
+int netMsg::OnError(int code, const std::string&)
+{
+    if (code != kErrOutOfMemory)
+        receiveError_ = code;
     return 0;
 }
 

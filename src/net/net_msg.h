@@ -100,6 +100,7 @@ protected:
     int OnConnected(int code, const std::string& text) override;
     int OnDisconnected(int code, const std::string& text) override;
     int OnDataIn(std::string_view bytes, bool eol) override;
+    int OnError(int code, const std::string& text) override;
 
 private:
     // One wait step of 10 ms: 0 to go on, 301 when the wait must stop.
@@ -115,6 +116,7 @@ private:
     int connectResult_ = 0;
     int disconnectResult_ = 0;
     int replyError_ = 0; // 200 when a reply line outgrew the cap
+    int receiveError_ = 0; // a failed read (a reset) before the close
     int localFd_ = -1;
 };
 

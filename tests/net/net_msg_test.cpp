@@ -41,7 +41,7 @@ protected:
     int OnError(int code, const std::string& text) override
     {
         errors.push_back(std::to_string(code) + " " + text);
-        return 0;
+        return netMsg::OnError(code, text);
     }
 };
 
@@ -208,6 +208,25 @@ TEST_F(NetMsgTest, ConnectAndDisconnectResults)
     EXPECT_EQ(m.WaitDisconnect(), 0);
     EXPECT_EQ(m.WaitDisconnect(), 0); // not connected
     EXPECT_EQ(m.Disconnect(), 0);
+}
+
+// However the reset is seen first (by a read or by the close), it is the
+// end of the connection.
+TEST_F(NetMsgTest, AResetIsTheDisconnectResult)
+{
+    for (int i = 0; i < 5; ++i) {
+        ScriptedPeer peer([&](PeerConnection& c) {
+            readLine(c);
+            c.write("some data");
+            usleep(i * 5 * 1000);
+            c.reset();
+        });
+        TestMsg m(state);
+        m.SetHold(false);
+        ASSERT_EQ(m.Open(peer.port()), 0);
+        EXPECT_EQ(m.SendData("go\r\n"), 0);
+        EXPECT_EQ(m.WaitDisconnect(), 10054) << i;
+    }
 }
 
 TEST_F(NetMsgTest, ALargeSendGoesThroughWouldBlockWithTheFullCount)
