@@ -4,6 +4,7 @@
 #include "fakes/scripted_peer.h"
 #include "http_recorder.h"
 #include "inet/http/tnet_http.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -246,15 +247,11 @@ TEST(HttpClient, PostSendsTheBodyAfterItsHeaders)
 
 TEST(HttpClient, PutUploadsAnAttachedFileInPiecesAfterPostData)
 {
-    ScratchHome home;
+    ScratchFolder home;
     std::string file(5000, '\0');
     for (size_t i = 0; i < file.size(); ++i)
         file[i] = static_cast<char>(i % 251);
-    {
-        QFile f(QString::fromStdString(home.file("up.bin")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(file.data(), static_cast<qint64>(file.size()));
-    }
+    ASSERT_TRUE(writeFile(home.file("up.bin"), file));
     OneShotServer server("HTTP/1.0 201 Created\r\n\r\n", 2, 5002);
     EngineRig rig;
     rig.set(netHttpEngine::kURL, server.url("/up"));
@@ -277,7 +274,7 @@ TEST(HttpClient, PutUploadsAnAttachedFileInPiecesAfterPostData)
 
 TEST(HttpClient, LocalFileReceivesTheBodyAndAFailureStillReportsEveryPiece)
 {
-    ScratchHome home;
+    ScratchFolder home;
     const std::string body(5000, 'b');
     struct Case {
         const char* name;
@@ -297,11 +294,7 @@ TEST(HttpClient, LocalFileReceivesTheBodyAndAFailureStillReportsEveryPiece)
         {"a bad status wins over the file", home.path(), "HTTP/1.0 500 Oops\r\n\r\n" + body, httpGet, "151: 500 Oops",
          "-"},
     };
-    {
-        QFile old(QString::fromStdString(home.file("old.txt")));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old content");
-    }
+    ASSERT_TRUE(writeFile(home.file("old.txt"), "old content"));
     for (const Case& c : cases) {
         OneShotServer server(c.response);
         TnetHTTP h;
@@ -318,13 +311,10 @@ TEST(HttpClient, LocalFileReceivesTheBodyAndAFailureStillReportsEveryPiece)
             errors += e.rfind("Error 7 ", 0) == 0;
         EXPECT_EQ(errors, c.result.find("7: ") == 0 || c.result.find("151") == 0 ? 1 : 0) << c.name;
         if (c.localFile.rfind(home.path(), 0) == 0 && c.localFile != home.path()) {
-            QFile f(QString::fromStdString(c.localFile));
-            if (c.fileAfter == "-") {
-                EXPECT_FALSE(f.exists()) << c.name;
-            } else {
-                ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.name;
-                EXPECT_EQ(f.readAll().toStdString(), c.fileAfter) << c.name;
-            }
+            if (c.fileAfter == "-")
+                EXPECT_FALSE(QFile::exists(QString::fromStdString(c.localFile))) << c.name;
+            else
+                EXPECT_EQ(readFile(c.localFile), c.fileAfter) << c.name;
         }
     }
 }

@@ -2,9 +2,8 @@
 #include "fakes/peer_process.h"
 #include "http_recorder.h"
 #include "inet/http/tnet_http.h"
-#include "support/test_support.h"
+#include "support/test_files.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -22,20 +21,13 @@ std::string run(TnetHTTP& h, TnethttpActions a)
     }
 }
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    QFile f(QString::fromStdString(path));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-}
-
 struct HttpRealPeer : ::testing::Test {
-    ScratchHome home;
+    ScratchFolder home;
     std::unique_ptr<HttpServerPeer> server;
     void SetUp() override
     {
         ORV_REQUIRE_PEER("http.server");
-        writeFile(home.file("orvrcver.txt"), "20050621 A newer version\r\n");
+        ASSERT_TRUE(writeFile(home.file("orvrcver.txt"), "20050621 A newer version\r\n"));
         server = std::make_unique<HttpServerPeer>(home.path());
         ASSERT_NE(server->port(), 0) << "the web server did not start";
     }
@@ -87,7 +79,7 @@ TEST_F(HttpRealPeer, ALargeFileArrivesWholeInLocalFile)
         x = x * 1103515245 + 12345;
         c = static_cast<char>(x >> 24);
     }
-    writeFile(home.file("big.bin"), big);
+    ASSERT_TRUE(writeFile(home.file("big.bin"), big));
     TnetHTTP h;
     size_t pieces = 0, largest = 0, total = 0;
     h.OnTransfer = [&](TnetHTTP*, int, int n, const std::string& t) {
@@ -101,7 +93,5 @@ TEST_F(HttpRealPeer, ALargeFileArrivesWholeInLocalFile)
     EXPECT_EQ(total, big.size());
     EXPECT_LE(largest, 2048u);
     EXPECT_GE(pieces, big.size() / 2048);
-    QFile copy(QString::fromStdString(home.file("copy.bin")));
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(copy.readAll().toStdString() == big);
+    EXPECT_TRUE(readFile(home.file("copy.bin")) == big);
 }

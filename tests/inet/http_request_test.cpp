@@ -1,5 +1,6 @@
 // The HTTP client's text side without a socket: URL parsing, Basic
 // authorisation, the request head, the header split and the status check.
+#include "inet/extra_headers.h"
 #include "inet/http/http_request.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // would-block, and the bounds a misbehaving peer runs into.
 #include "net/net_msg.h"
 #include "fakes/scripted_peer.h"
-#include "support/test_support.h"
+#include "support/test_files.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -275,7 +275,7 @@ TEST_F(NetMsgTest, AReplyWithoutLineEndIsCappedAndEndsTheWaitWith200)
 
 TEST_F(NetMsgTest, TheLocalFileIsClosedAtTheDisconnect)
 {
-    ScratchHome home;
+    ScratchFolder home;
     ScriptedPeer peer([&](PeerConnection& c) {
         readLine(c);
         c.closeGracefully();

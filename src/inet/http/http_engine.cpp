@@ -1,8 +1,9 @@
 #include "inet/http/http_engine.h"
 
 #include "platform/application.h"
+#include "platform/files/unique_fd.h"
+#include "platform/text/latin1_case.h"
 
-#include <cctype>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -185,13 +186,7 @@ int netHttpEngine::sendHead(const char* method)
         host = s_.ProxyServer;
         port = s_.ProxyPort;
     } else {
-        auto lower = [](std::string t) {
-            for (char& ch : t)
-                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            return t;
-        };
-        const std::string scheme = lower(s_.URLScheme);
-        if (scheme != lower(s_.DefaultScheme) && scheme != "http") {
+        if (!Latin1EqualsIgnoreCase(s_.URLScheme, s_.DefaultScheme) && !Latin1EqualsIgnoreCase(s_.URLScheme, "http")) {
             resultText_ = "Specified URLScheme is invalid.";
             return kErrHttpBadScheme;
         }
@@ -232,16 +227,13 @@ int netHttpEngine::sendBody()
             return rc;
     }
     if (!s_.AttachedFile.empty()) {
-        const int fd = openForReading(s_.AttachedFile);
+        const UniqueFd fd(openForReading(s_.AttachedFile));
         struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            if (fd >= 0)
-                ::close(fd);
+        if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
             resultText_ = "Can't open attached file for reading.";
             return kErrHttpCantOpenFile;
         }
         length += static_cast<uint64_t>(st.st_size);
-        ::close(fd);
     }
     c.SetAcceptData(true);
     if (const int rc = c.SendData("Content-Length: " + std::to_string(length) + "\r\n\r\n"))
@@ -265,8 +257,8 @@ int netHttpEngine::sendBody()
 
 int netHttpEngine::sendFile()
 {
-    const int fd = openForReading(s_.AttachedFile);
-    if (fd < 0) {
+    const UniqueFd fd(openForReading(s_.AttachedFile));
+    if (!fd) {
         resultText_ = "Can't open file for reading.";
         return kErrHttpCantOpenFile;
     }
@@ -275,7 +267,7 @@ int netHttpEngine::sendFile()
     int rc = 0;
     char piece[kUploadPiece];
     for (;;) {
-        const ssize_t n = ::read(fd, piece, sizeof piece);
+        const ssize_t n = ::read(fd.get(), piece, sizeof piece);
         if (n < 0) {
             rc = kErrHttpReadFile;
             break;
@@ -290,7 +282,6 @@ int netHttpEngine::sendFile()
         if (rc != 0)
             break;
     }
-    ::close(fd);
     sendingFile_ = false;
     return rc;
 }

@@ -1,20 +1,13 @@
 #include "inet/http/http_request.h"
 
-#include "net/net_socket.h"
+#include "inet/extra_headers.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/text/base64.h"
+#include "platform/text/latin1_case.h"
 
 namespace orv {
 
 namespace {
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // Decimal digits up to the first other byte; 0 when none or above 65535.
 uint16_t parsePort(std::string_view text)
@@ -43,9 +36,9 @@ void SetHttpUrl(HttpSettings& s, std::string_view url)
     if (const size_t colon = rest.find(':'); colon != std::string_view::npos) {
         s.URLScheme = std::string(rest.substr(0, colon));
         rest.remove_prefix(colon + 1);
-        if (equalsNoCase(s.URLScheme, "http"))
+        if (Latin1EqualsIgnoreCase(s.URLScheme, "http"))
             s.URLPort = 80;
-        else if (equalsNoCase(s.URLScheme, "https"))
+        else if (Latin1EqualsIgnoreCase(s.URLScheme, "https"))
             s.URLPort = 443;
     }
     if (rest.substr(0, 2) == "//") {
@@ -96,22 +89,6 @@ void UpdateAuthorization(HttpSettings& s)
     s.Authorization = "Basic " + Base64Encode(s.User + ":" + s.Password);
 }
 
-std::string NormaliseExtraHeaders(std::string_view headers)
-{
-    if (headers.empty())
-        return {};
-    std::string text(headers);
-    for (;;) {
-        if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
-            text.resize(text.size() - 2);
-        else if (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        else
-            break;
-    }
-    return text + "\r\n";
-}
-
 std::string BuildRequestHead(HttpSettings& s, std::string_view method)
 {
     std::string head;
@@ -126,7 +103,7 @@ std::string BuildRequestHead(HttpSettings& s, std::string_view method)
         head.append("/");
     head.append(s.URLPath).append(" ").append(s.HTTPVersion);
 
-    const bool hostGiven = s.ExtraHeaders.size() >= 5 && equalsNoCase(std::string_view(s.ExtraHeaders).substr(0, 5), "host:");
+    const bool hostGiven = s.ExtraHeaders.size() >= 5 && Latin1EqualsIgnoreCase(std::string_view(s.ExtraHeaders).substr(0, 5), "host:");
     if (!hostGiven)
         head.append("\r\nHost: ").append(s.URLServer);
     auto header = [&head](const char* name, const std::string& value) {

@@ -48,10 +48,6 @@ void SetHttpUrl(HttpSettings& s, std::string_view url);
 // are empty.
 void UpdateAuthorization(HttpSettings& s);
 
-// Further header lines made to end in exactly one CR LF (trailing line ends
-// removed, one CR LF appended); empty stays empty.
-std::string NormaliseExtraHeaders(std::string_view headers);
-
 // The request line and headers up to and including the CR LF that ends the
 // last generated header, then ExtraHeaders (normalised and stored back).
 // The request target is absolute through a proxy. The empty line that ends
