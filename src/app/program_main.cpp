@@ -40,12 +40,14 @@ int RunProgram()
     try {
         ReadStartupIni();
     } catch (...) {
+        // orvrc.ini is optional: one that cannot be read leaves the defaults.
     }
     try {
         std::string folder = QDir::currentPath().toStdString();
         GetLongProgramPath(folder, 255);
         QDir::setCurrent(QString::fromStdString(folder));
     } catch (...) {
+        // A folder whose long form cannot be found is used as it is.
     }
 
     FormRegistry& forms = FormRegistry::Instance();

@@ -4,6 +4,9 @@
 #include "main_window_fixture.h"
 #include "gui/cursor.h"
 #include "remote/protocol/remote_error_text.h"
+#include "remote/protocol/request_codes.h"
+#include "support/read_only_folder.h"
+#include "support/test_files.h"
 
 #include <QTimer>
 
@@ -125,20 +128,68 @@ TEST_F(MainWindowTest, ARefusedConnectionShowsTheConnectFailure)
     EXPECT_EQ(w.ToolButton4->Caption(), "Connect");
 }
 
-TEST_F(MainWindowTest, AFailedFetchLeavesTheButtonConnectedWithTheCameraButtonsOff)
+// A list fetch that fails shows its failure, leaves the saved list alone and
+// ends the connection: the button says Connect again and connects again.
+TEST_F(MainWindowTest, AFailedFetchShowsItsFailureAndPutsTheButtonBackToConnect)
 {
     useHost(false);
-    host.addFault(Status(705, 812));
     Torvmain& w = start();
     connect();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Connect Failure : code was 812 : " + RemoteErrorText(812));
-    EXPECT_EQ(w.ToolButton4->Caption(), "Connected");
-    EXPECT_FALSE(w.stopbtn->isEnabled());
-    EXPECT_FALSE(w.ToolButton4->Down());
-    // Pressing it again disconnects.
+    ASSERT_EQ(w.ToolButton4->Caption(), "Connected");
+    const std::string saved = orvtest::readFile(home.file("remcams.def"));
+    ASSERT_EQ(saved.size(), 2u * 19736);
+    connect(); // disconnects
+    struct Case {
+        const char* what;
+        orvfake::Fault fault;
+        int32_t status;
+    };
+    orvfake::Fault closed, cut;
+    closed.code = cut.code = 705;
+    closed.action = orvfake::FaultAction::CloseWithoutReply;
+    cut.action = orvfake::FaultAction::CloseDuringPayload;
+    const Case cases[] = {
+        {"the host's failure", Status(705, 812), 812},
+        {"closed at once", closed, StatusNoReply},
+        {"closed mid-list", cut, StatusShortReply},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        host.addFault(c.fault);
+        connect();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "Connect Failure : code was " + std::to_string(c.status) + " : " + RemoteErrorText(c.status));
+        EXPECT_EQ(w.ToolButton4->Caption(), "Connect");
+        EXPECT_EQ(w.ToolButton4->ImageIndex(), 26);
+        EXPECT_FALSE(w.ToolButton4->Down());
+        EXPECT_FALSE(w.stopbtn->isEnabled());
+        EXPECT_EQ(orvtest::readFile(home.file("remcams.def")), saved);
+    }
+    // Pressing it again connects again.
     connect();
-    EXPECT_EQ(w.ToolButton4->Caption(), "Connect");
+    EXPECT_EQ(w.ToolButton4->Caption(), "Connected");
+    EXPECT_TRUE(w.ToolButton4->Down());
+}
+
+// A program folder that cannot keep the camera list: the user is told once,
+// with the file and the reason, and the cameras of the list received poll.
+TEST_F(MainWindowTest, AListThatCannotBeSavedIsToldOnceAndTheCamerasStillPoll)
+{
+    useHost(false);
+    Torvmain& w = start();
+    {
+        orvtest::ScopedReadOnlyFolder readOnly(home.path());
+        ASSERT_TRUE(readOnly.active());
+        connect();
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("\"" + home.file("remcams.def") + "\""), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Permission denied"), std::string::npos) << messages[0];
+    EXPECT_EQ(w.ToolButton4->Caption(), "Connected");
+    ASSERT_EQ(w.Manager()->GetCount(), 2);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return host.countOf(700) >= 4; }, 10000));
+    EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST_F(MainWindowTest, DisconnectStopsPollingAndKeepsTheManager)

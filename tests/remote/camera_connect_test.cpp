@@ -3,7 +3,10 @@
 #include "camera_test_fixture.h"
 
 #include "fakes/fake_host_wire.h"
+#include "support/read_only_folder.h"
 #include "support/test_files.h"
+
+#include <QFile>
 
 #include <fstream>
 #include <iterator>
@@ -82,7 +85,7 @@ TEST_F(Connecting, IgnoredCamerasAreCreatedButNotShownOrPolled)
     manager->DeactivateAll();
 }
 
-TEST_F(Connecting, AFailedLoginIsReturnedAndAFailedListStillOverwritesTheFile)
+TEST_F(Connecting, AFailedLoginIsReturnedAndAWholeListReplacesTheFileWhateverItsStatus)
 {
     host.setCredentials("admin", "other");
     manager = MakeManager();
@@ -93,14 +96,65 @@ TEST_F(Connecting, AFailedLoginIsReturnedAndAFailedListStillOverwritesTheFile)
     host.setCredentials("admin", "secret");
     host.addFault(Fault{.code = 705, .status = 806});
     EXPECT_EQ(manager->FetchCameraDefs(), 806);
-    // the host still sent its list with the failure; it replaces the old file
+    // the host still sent its whole list with the failure; it replaces the old file
     EXPECT_EQ(readFile(DataFolder() + "/remcams.def").size(), 2u * 19736);
+    EXPECT_EQ(manager->CameraListWriteError(), "");
+}
 
-    host.addFault(Fault{.code = 705, .action = orvfake::FaultAction::CloseWithoutReply});
-    EXPECT_EQ(manager->FetchCameraDefs(), StatusNoReply);
-    EXPECT_EQ(readFile(DataFolder() + "/remcams.def"), "");
+// A list that does not come whole never touches the saved one: the file keeps
+// its bytes and the cameras still come from it.
+TEST_F(Connecting, AListThatDoesNotComeWholeLeavesTheSavedFileAsItWas)
+{
+    using orvfake::FaultAction;
+    struct Case {
+        const char* what;
+        Fault fault;
+        int32_t status;
+    };
+    const Case cases[] = {
+        {"closed at once", Fault{.code = 705, .action = FaultAction::CloseWithoutReply}, StatusNoReply},
+        {"closed mid-list", Fault{.code = 705, .action = FaultAction::CloseDuringPayload}, StatusShortReply},
+        {"silent host", Fault{.code = 705, .action = FaultAction::NoReplyKeepOpen}, StatusNoReply},
+        {"fewer bytes than announced", Fault{.code = 705, .announcedLength = 3 * 19736}, StatusShortReply},
+        {"impossible length", Fault{.code = 705, .announcedLength = -5}, StatusBadReply},
+    };
+    host.setCameras({NamedCamera("Saved")});
+    Connect();
+    const std::string saved = readFile(DataFolder() + "/remcams.def");
+    ASSERT_EQ(saved.size(), 19736u);
+    host.setCameras({NamedCamera("New 1"), NamedCamera("New 2")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager = MakeManager();
+        manager->Helper().SetInactivityLimit(300); // the silent host's end
+        host.addFault(c.fault);
+        EXPECT_EQ(manager->FetchCameraDefs(), c.status);
+        EXPECT_EQ(readFile(DataFolder() + "/remcams.def"), saved);
+        manager->LoadCameraList();
+        ASSERT_EQ(manager->GetCount(), 1);
+        EXPECT_EQ(manager->GetCamera(1)->Record().Name(), "Saved");
+    }
+}
+
+// A data folder that cannot be written: the failure names the file and the
+// reason, and the cameras come from the list just received.
+TEST_F(Connecting, AListThatCannotBeStoredIsReportedAndStillGivesTheCameras)
+{
+    host.setCameras({NamedCamera("Gate"), NamedCamera("Yard")});
+    manager = MakeManager();
+    ASSERT_EQ(manager->Login(), StatusSuccess);
+    {
+        orvtest::ScopedReadOnlyFolder readOnly(DataFolder());
+        ASSERT_TRUE(readOnly.active());
+        EXPECT_EQ(manager->FetchCameraDefs(), StatusSuccess);
+    }
+    const std::string error = manager->CameraListWriteError();
+    EXPECT_NE(error.find("\"" + DataFolder() + "/remcams.def\""), std::string::npos) << error;
+    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(DataFolder() + "/remcams.def")));
     manager->LoadCameraList();
-    EXPECT_EQ(manager->GetCount(), 0);
+    ASSERT_EQ(manager->GetCount(), 2);
+    EXPECT_EQ(manager->GetCamera(2)->Record().Name(), "Yard");
 }
 
 TEST_F(Connecting, NoListFileMeansNoCameras)

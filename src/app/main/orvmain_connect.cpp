@@ -116,10 +116,16 @@ void Torvmain::ToolButton4Click(QObject*)
         status = StatusOrFailure([&] { return manager->FetchCameraDefs(); }, failure);
         if (!stillCurrent())
             return;
-        if (!failure.empty()) {
-            ShowMessage(failure);
-        } else if (status != kStatusOk) {
-            showConnectFailure(status);
+        if (!failure.empty() || status != kStatusOk) {
+            if (!failure.empty())
+                ShowMessage(failure);
+            else
+                showConnectFailure(status);
+            if (!stillCurrent())
+                return;
+            // Without its camera list the connection is over.
+            ToolButton4->SetCaption(LoadResString(msg::Connect));
+            ToolButton4->SetImageIndex(26);
         } else {
             manager->LoadCameraList();
             UpdateGridRowCount();
@@ -150,6 +156,9 @@ void Torvmain::ToolButton4Click(QObject*)
     SetScreenCursor(TCursor::crDefault);
     DrawGrid11->Repaint();
     showCameraPicture(currentCamera_);
+    // The cameras came from the list received; the file could not keep it.
+    if (const std::string& error = manager->CameraListWriteError(); !error.empty() && status == kStatusOk)
+        ShowMessage(error);
 }
 
 ManagerPtr Torvmain::newCameraManager()

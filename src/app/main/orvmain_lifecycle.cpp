@@ -181,7 +181,7 @@ void Torvmain::Init()
         if (!dataFolder_.empty())
             dataFolder_ = WithTrailingSlash(dataFolder_);
     } catch (...) {
-        dataFolder_.clear();
+        dataFolder_.clear(); // no usable data folder: files are found from the current one
     }
 
     // 8.
@@ -240,6 +240,7 @@ void Torvmain::FormShow(QObject*)
     try {
         colorDepth_ = Services().colorDepth();
     } catch (...) {
+        // A screen that cannot tell its depth keeps the 24-bit default.
     }
     if (colorDepth_ <= 8)
         MessageDlg(kFewColoursWarning, TMsgDlgType::mtInformation, mbOK);

@@ -20,6 +20,14 @@ std::vector<CameraRecord> ReadCameraDefinitions(const std::string& path)
     return records;
 }
 
+std::vector<CameraRecord> ParseCameraDefinitions(const std::vector<uint8_t>& bytes)
+{
+    std::vector<CameraRecord> records;
+    for (size_t at = 0; bytes.size() - at >= CameraRecord::kSize; at += CameraRecord::kSize)
+        records.push_back(CameraRecord::FromBytes(bytes.data() + at, CameraRecord::kSize));
+    return records;
+}
+
 std::vector<std::string> ReadIgnoreList(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

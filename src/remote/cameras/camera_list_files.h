@@ -15,6 +15,9 @@ namespace orv {
 // ends the list, as does a read error. A missing file gives none.
 std::vector<CameraRecord> ReadCameraDefinitions(const std::string& path);
 
+// The same for the bytes of such a file (a list just received).
+std::vector<CameraRecord> ParseCameraDefinitions(const std::vector<uint8_t>& bytes);
+
 // The lines of the file without their line ends; a missing or unreadable
 // file gives none.
 std::vector<std::string> ReadIgnoreList(const std::string& path);

@@ -1,6 +1,7 @@
 #include "remote/cameras/remote_webcam.h"
 
 #include "net/tcp_port.h"
+#include "platform/guard.h"
 #include "remote/cameras/camera_list_files.h"
 #include "remote/cameras/webcam_manager.h"
 #include "remote/protocol/request_codes.h"
@@ -80,14 +81,16 @@ void tremotewebcam::HandlePictureReply(const ReplyHeader& header, const std::vec
         return;
     if (header.Status() == StatusSuccess) {
         StoreStatus(header);
-        try {
-            if (header.NoNewPicture() == 0)
-                picture_ = payload;
-            newPicture_ = true;
-            manager_.HandlePictureReply(header, payload);
-        } catch (...) {
+        if (header.NoNewPicture() == 0)
+            picture_ = payload;
+        newPicture_ = true;
+        // The owner's failure goes to the application's handler; polling goes on.
+        std::shared_ptr<bool> alive = alive_;
+        const bool handled = RunGuarded([&] { manager_.HandlePictureReply(header, payload); });
+        if (!*alive)
+            return;
+        if (!handled)
             newPicture_ = false;
-        }
     }
     // The owner may have switched the camera off from the change callback.
     if (active_)
@@ -101,9 +104,9 @@ void tremotewebcam::HandleTimer()
         return;
     try {
         SendPictureRequest();
-    } catch (...) {
-        // Polling must not stop for good on one failed start: try again
-        // one interval later.
+    } catch (const std::exception&) {
+        // Polling must not stop for good on one failed start (nor put up a
+        // box every interval): it tries again one interval later.
         timer_.SetEnabled(true);
     }
 }

@@ -2,17 +2,21 @@
 
 #include "net/tcp_port.h"
 #include "platform/application.h"
+#include "platform/guard.h"
 #include "platform/jpeg/jpeg_codec.h"
 #include "platform/program_folder.h"
 #include "remote/cameras/camera_list_files.h"
 #include "remote/cameras/offline_banner.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/ensure_directory.h"
+#include "platform/files/file_error.h"
 #include "platform/files/join_path.h"
 #include "remote/protocol/request_codes.h"
 
+#include <QCoreApplication>
+#include <QObject>
 #include <QTimer>
 #include <filesystem>
-#include <fstream>
 
 namespace orv {
 
@@ -33,6 +37,7 @@ tremotewebcammanager::tremotewebcammanager(const std::string& dataFolder, const 
                                            const Extra1Record&, CameraChangeCallback onChange)
     : dataFolder_(dataFolder), config_(config)
 {
+    cameras_.SetOwnsObjects(true);
     EnsureDirectory(dataFolder_);
     helper_ = std::make_unique<tremoteorvhelper>(config_.HostAddress(), config_.HostPort(), config_.UserName(),
                                                  config_.Password(), config_.ThirdLoginString());
@@ -45,12 +50,8 @@ tremotewebcammanager::tremotewebcammanager(const std::string& dataFolder, const 
 
 tremotewebcammanager::~tremotewebcammanager()
 {
-    for (int32_t i = 0; i < cameras_.GetCount(); ++i) {
-        try {
-            delete cameras_.Get(i);
-        } catch (...) {
-        }
-    }
+    // The cameras and the command port drop their requests through the
+    // helper, so they go first.
     cameras_.Clear();
     commands_.reset();
     helper_.reset();
@@ -70,12 +71,19 @@ int32_t tremotewebcammanager::FetchCameraDefs()
 {
     if (commands_->Busy())
         return StatusInProgress;
-    const int32_t status = commands_->SendRequestAndWait(RequestCameraList, RequestArguments{}).Status();
-    // The list is written whatever the status: the file is the host's answer.
-    const std::vector<uint8_t>& data = commands_->ReplyData();
-    std::ofstream out(JoinPath(dataFolder_, kCameraListFile), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    return status;
+    const ReplyHeader reply = commands_->SendRequestAndWait(RequestCameraList, RequestArguments{});
+    // Only a whole reply is the host's answer, whatever its status; part of a
+    // list would cut the saved one short.
+    if (!ReplyArrivedWhole(reply))
+        return reply.Status();
+    receivedList_ = commands_->ReplyData();
+    listWriteError_.clear();
+    try {
+        ReplaceFileAtomically(JoinPath(dataFolder_, kCameraListFile), receivedList_->data(), receivedList_->size());
+    } catch (const FileError& e) {
+        listWriteError_ = e.what();
+    }
+    return reply.Status();
 }
 
 void tremotewebcammanager::StartAll()
@@ -113,13 +121,19 @@ void tremotewebcammanager::AbortCommands()
 
 void tremotewebcammanager::LoadCameraList()
 {
-    const std::string path = JoinPath(dataFolder_, kCameraListFile);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return;
+    std::vector<CameraRecord> records;
+    if (receivedList_) {
+        records = ParseCameraDefinitions(*receivedList_);
+    } else {
+        const std::string path = JoinPath(dataFolder_, kCameraListFile);
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec))
+            return;
+        records = ReadCameraDefinitions(path);
+    }
     ignoreList_ = ReadIgnoreList(JoinPath(ProgramFolder(), kIgnoreFile));
     int32_t shown = GetShownCount();
-    for (const CameraRecord& record : ReadCameraDefinitions(path)) {
+    for (const CameraRecord& record : records) {
         if (record.Name().empty())
             continue;
         pictures_.emplace_back();
@@ -230,43 +244,82 @@ void tremotewebcammanager::Shutdown()
 
 namespace {
 
-void TryDelete(tremotewebcammanager* manager);
-
-void PostTryDelete(tremotewebcammanager* manager, int delayMs)
-{
-    QTimer::singleShot(delayMs, [manager] { TryDelete(manager); });
-}
-
-// Frees the manager from the event loop, once no wait runs and nothing of
-// the manager is on the stack.
-void TryDelete(tremotewebcammanager* manager)
-{
-    Application& app = Application::instance();
-    if (app.waitDepth() > 0) {
-        app.whenNoWait([manager] { PostTryDelete(manager, 0); });
-        return;
+// The managers given up while something of them still ran, owned here until
+// nothing of them runs. A sweep frees them from the event loop once no wait
+// runs; whatever is left when the application object goes (its loop ended
+// inside a wait, say) is freed then, so that nothing outlives the program.
+class RetiredManagers {
+public:
+    static RetiredManagers& instance()
+    {
+        static RetiredManagers retired;
+        return retired;
     }
-    if (manager->InUse()) {
-        PostTryDelete(manager, 10);
-        return;
+
+    void add(std::unique_ptr<tremotewebcammanager> manager)
+    {
+        if (!context_) {
+            context_ = std::make_unique<QObject>();
+            qAddPostRoutine(&RetiredManagers::freeAll);
+        }
+        managers_.push_back(std::move(manager));
+        scheduleSweep(0);
     }
-    delete manager;
-}
+
+private:
+    // After the waits have unwound, from the event loop: a deferred step runs
+    // inside the last wait's end, where the manager may still be on the stack.
+    void scheduleSweep(int delayMs)
+    {
+        if (sweepPosted_)
+            return;
+        sweepPosted_ = true;
+        QTimer::singleShot(delayMs, context_.get(), [this] {
+            sweepPosted_ = false;
+            sweep();
+        });
+    }
+
+    void sweep()
+    {
+        Application& app = Application::instance();
+        if (app.waitDepth() > 0) {
+            app.whenNoWait([this] { scheduleSweep(0); });
+            return;
+        }
+        std::erase_if(managers_, [](const auto& manager) { return !manager->InUse(); });
+        if (!managers_.empty())
+            scheduleSweep(10);
+    }
+
+    static void freeAll()
+    {
+        RetiredManagers& retired = instance();
+        std::vector<std::unique_ptr<tremotewebcammanager>> managers;
+        managers.swap(retired.managers_);
+        managers.clear();
+        retired.context_.reset();
+        retired.sweepPosted_ = false;
+    }
+
+    std::unique_ptr<QObject> context_; // the posted sweeps' context
+    std::vector<std::unique_ptr<tremotewebcammanager>> managers_;
+    bool sweepPosted_ = false;
+};
 
 } // namespace
 
 void ManagerDeleter::operator()(tremotewebcammanager* manager) const
 {
-    if (!manager || manager->disposing_)
+    if (!manager)
         return;
-    if (Application::instance().waitDepth() == 0 && !manager->InUse()) {
-        delete manager;
-        return;
-    }
-    // Still in use: end its polling and its waits now, free it later.
-    manager->disposing_ = true;
-    manager->Shutdown();
-    PostTryDelete(manager, 0);
+    std::unique_ptr<tremotewebcammanager> owned(manager);
+    if (Application::instance().waitDepth() == 0 && !manager->InUse())
+        return; // nothing of it runs: freed here
+    // Still in use: it belongs to the retired list from now on; its polling
+    // and its waits end now (a deleter must not throw: a failure is reported).
+    RetiredManagers::instance().add(std::move(owned));
+    RunGuarded([manager] { manager->Shutdown(); });
 }
 
 } // namespace orv

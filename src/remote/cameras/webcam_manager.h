@@ -8,7 +8,10 @@
 //
 // A manager may be asked to go away while one of its commands waits (the
 // wait pumps every message). Free it only through its ManagerPtr: that ends
-// its waits and polling at once and frees it once nothing of it runs.
+// its waits and polling at once and frees it once nothing of it runs (from
+// the event loop once no wait runs, or at the latest when the application
+// object goes). The manager owns its cameras (through its list), its command
+// port and its helper; the helper owns the requests.
 #pragma once
 
 #include "remote/cameras/camera_types.h"
@@ -24,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,9 +63,14 @@ public:
     // return the reply's status (828 when another command of the manager is
     // still waiting: the call is then ignored).
     int32_t Login();
-    // Writes the reply's payload to remcams.def in the data folder, whatever
-    // the status.
+    // A reply that came whole (whatever the host's status) replaces
+    // remcams.def in the data folder atomically and is kept as the list the
+    // cameras are built from; a reply that did not (no reply, cut short,
+    // aborted) leaves the file and the list as they were. A file that cannot
+    // be written leaves its text (path and reason) in CameraListWriteError.
     int32_t FetchCameraDefs();
+    // Why the last list received could not be stored; "" when it was.
+    const std::string& CameraListWriteError() const { return listWriteError_; }
     void StartAll();
     void StopAll();
     void SetAlarms(bool on);
@@ -69,8 +78,8 @@ public:
     // Ends a waiting command of the manager or of any camera at once (830).
     void AbortCommands();
 
-    // Builds the cameras from remcams.def (nothing when it is missing):
-    // records with empty names are skipped; cameras named in ignore.cam of
+    // Builds the cameras from the list just received, else from remcams.def
+    // (nothing when it is missing): records with empty names are skipped; cameras named in ignore.cam of
     // the program folder are created but get shown index -1. The caller
     // redraws its camera grid afterwards.
     void LoadCameraList();
@@ -109,21 +118,23 @@ public:
 private:
     friend struct ManagerDeleter;
     void LoadCameraTypes();
+    // Ends polling and every waiting command (they complete with 830).
     void Shutdown();
 
     std::string dataFolder_;
     ConfigRecord config_;
     std::unique_ptr<tremoteorvhelper> helper_;
     std::unique_ptr<CommandPort> commands_;
-    twebcamlist1<tremotewebcam> cameras_;
+    twebcamlist1<tremotewebcam> cameras_; // owns the cameras
     std::vector<QImage> pictures_;
     uint32_t refreshInterval_;
     CameraChangeCallback onChange_;
     CameraTypeList types_;
     std::vector<std::string> ignoreList_;
+    std::optional<std::vector<uint8_t>> receivedList_; // the last whole list fetched
+    std::string listWriteError_;
     QImage banner_;
     int dispatching_ = 0;
-    bool disposing_ = false;
 };
 
 } // namespace orv

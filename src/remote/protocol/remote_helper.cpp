@@ -21,10 +21,9 @@ tremoteorvhelper::tremoteorvhelper(std::string hostAddress, int32_t hostPort, st
 
 tremoteorvhelper::~tremoteorvhelper()
 {
-    std::vector<tremoterequest*> pending;
+    // Off the list before they go, so that nothing they do on the way finds them.
+    std::vector<std::unique_ptr<tremoterequest>> pending;
     pending.swap(pending_);
-    for (tremoterequest* r : pending)
-        delete r;
 }
 
 int32_t tremoteorvhelper::SendRequest(int32_t code, const RequestArguments& args, ReplyCallback callback,
@@ -35,24 +34,27 @@ int32_t tremoteorvhelper::SendRequest(int32_t code, const RequestArguments& args
     if (RequestOn(port))
         throw std::runtime_error(RemoteErrorText(StatusInProgress));
     const RequestRecord record = RequestRecord::Build(code, user_, password_, thirdLogin_, args);
-    auto* request = new tremoterequest(*this, record, std::move(callback), port, limits_);
+    auto request = std::make_unique<tremoterequest>(*this, record, std::move(callback), port, limits_);
     // Registered only once it runs: a constructor that throws leaves nothing behind.
-    pending_.push_back(request);
+    pending_.push_back(std::move(request));
     return StatusSuccess;
 }
 
-void tremoteorvhelper::RemoveRequest(tremoterequest* request)
+std::unique_ptr<tremoterequest> tremoteorvhelper::ReleaseRequest(const tremoterequest* request)
 {
-    auto it = std::find(pending_.begin(), pending_.end(), request);
-    if (it != pending_.end())
-        pending_.erase(it);
+    auto it = std::find_if(pending_.begin(), pending_.end(), [request](const auto& r) { return r.get() == request; });
+    if (it == pending_.end())
+        return nullptr;
+    std::unique_ptr<tremoterequest> released = std::move(*it);
+    pending_.erase(it);
+    return released;
 }
 
 tremoterequest* tremoteorvhelper::RequestOn(const TnetTcpPort& port) const
 {
-    for (tremoterequest* r : pending_)
+    for (const auto& r : pending_)
         if (r->Port() == &port)
-            return r;
+            return r.get();
     return nullptr;
 }
 
@@ -64,10 +66,8 @@ void tremoteorvhelper::AbortRequestOn(const TnetTcpPort& port)
 
 void tremoteorvhelper::CancelRequestOn(const TnetTcpPort& port)
 {
-    if (tremoterequest* r = RequestOn(port)) {
-        RemoveRequest(r);
-        delete r;
-    }
+    if (tremoterequest* r = RequestOn(port))
+        ReleaseRequest(r); // dropped here, without calling back
 }
 
 } // namespace orv

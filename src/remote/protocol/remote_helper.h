@@ -1,12 +1,13 @@
 // The connection helper of one camera manager: the host address and login
-// strings, the builder of request records, and the list of requests still
-// running.
+// strings, the builder of request records, and the requests still running,
+// which it owns: a request is freed only by dropping it from that list.
 #pragma once
 
 #include "remote/protocol/remote_request.h"
 #include "remote/protocol/request_record.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,10 @@ public:
     int32_t SendRequest(int32_t code, const RequestArguments& args, ReplyCallback callback,
                         TnetTcpPort& port);
 
-    // Takes a completed request off the pending list.
-    void RemoveRequest(tremoterequest* request);
+    // Takes a request off the pending list and hands its ownership over
+    // (null when it is not on the list): a completing request holds itself
+    // this way until its callback has returned.
+    std::unique_ptr<tremoterequest> ReleaseRequest(const tremoterequest* request);
 
     // The running request on this port, or null.
     tremoterequest* RequestOn(const TnetTcpPort& port) const;
@@ -55,7 +58,7 @@ private:
     std::string host_;
     int32_t port_;
     std::string user_, password_, thirdLogin_;
-    std::vector<tremoterequest*> pending_;
+    std::vector<std::unique_ptr<tremoterequest>> pending_;
     RequestLimits limits_;
 };
 

@@ -1,6 +1,7 @@
 #include "remote/protocol/remote_request.h"
 
 #include "net/tcp_port.h"
+#include "platform/guard.h"
 #include "remote/protocol/remote_helper.h"
 #include "remote/protocol/request_codes.h"
 
@@ -14,6 +15,20 @@ constexpr int kSocketBufferSize = 262144;
 constexpr int kWouldBlock = 10035;
 
 } // namespace
+
+bool ReplyArrivedWhole(const ReplyHeader& reply)
+{
+    switch (reply.Status()) {
+    case StatusInProgress:
+    case StatusAborted:
+    case StatusNoReply:
+    case StatusShortReply:
+    case StatusBadReply:
+        return false;
+    default:
+        return true;
+    }
+}
 
 tremoterequest::tremoterequest(tremoteorvhelper& helper, const RequestRecord& record, ReplyCallback callback,
                                TnetTcpPort& port, const RequestLimits& limits)
@@ -75,7 +90,7 @@ tremoterequest::~tremoterequest()
         try {
             port_->SetConnected(false);
         } catch (...) {
-            // already closed
+            // A destructor must not throw: a close that fails leaves nothing to undo.
         }
     }
 }
@@ -171,8 +186,8 @@ void tremoterequest::AcknowledgeIfComplete()
         return;
     try {
         port_->SetDataToSend("OK");
-    } catch (...) {
-        // the host has gone; its close completes the request
+    } catch (const EnetBase&) {
+        // The host has gone: its close completes the request.
     }
 }
 
@@ -197,7 +212,8 @@ void tremoterequest::CloseAndComplete()
     std::shared_ptr<bool> alive = alive_;
     try {
         port_->SetConnected(false); // reports the close, which completes us
-    } catch (...) {
+    } catch (const EnetBase&) {
+        // A close the port refuses still ends the request: it completes below.
     }
     if (*alive)
         Complete(); // the port had no connection left to report
@@ -223,20 +239,12 @@ void tremoterequest::Complete()
         header_.SetStatus(StatusShortReply);
 
     // Off the pending list first, so that nothing the callback does can free
-    // this request a second time.
-    try {
-        helper_->RemoveRequest(this);
-    } catch (...) {
-    }
+    // this request a second time; it goes when `self` does, after the callback.
+    const std::unique_ptr<tremoterequest> self = helper_->ReleaseRequest(this);
     if (callback_) {
         ReplyCallback callback = std::move(callback_);
-        try {
-            callback(header_, payload_);
-        } catch (...) {
-            // an owner's failure must not keep the request alive
-        }
+        RunGuarded([&] { callback(header_, payload_); });
     }
-    delete this;
 }
 
 } // namespace orv

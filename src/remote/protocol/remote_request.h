@@ -3,8 +3,10 @@
 // connect -> send the 152-byte request -> read the 240-byte header and the
 // payload it announces -> answer "OK" -> the host closes -> complete. The
 // close is what completes the request, whoever closes: the host, a time-out,
-// a failed send or the owner. Completion calls the owner's reply callback
-// once and then frees the request.
+// a failed send or the owner. The helper owns every running request;
+// completion takes the request off the helper's list, calls the owner's reply
+// callback once (an exception it throws goes to the application's handler)
+// and then frees the request.
 #pragma once
 
 #include "platform/ttimer.h"
@@ -34,6 +36,10 @@ struct RequestLimits {
     static constexpr int32_t MaxPayload = 64 * 1024 * 1024;
 };
 
+// False for the statuses the client gives a request whose reply did not come
+// whole (still running, aborted, no reply, cut short, impossible length).
+bool ReplyArrivedWhole(const ReplyHeader& reply);
+
 class tremoterequest {
 public:
     // Starts the exchange at once. When the port refuses to start, the
@@ -41,8 +47,8 @@ public:
     // registered anywhere.
     tremoterequest(tremoteorvhelper& helper, const RequestRecord& record, ReplyCallback callback,
                    TnetTcpPort& port, const RequestLimits& limits);
-    // Frees the request without calling back: used when the helper or the
-    // port's owner goes away with the request still running.
+    // Closes a connection still running, without calling back: the helper
+    // drops a request this way when it or the port's owner goes away.
     ~tremoterequest();
     tremoterequest(const tremoterequest&) = delete;
     tremoterequest& operator=(const tremoterequest&) = delete;
@@ -65,7 +71,7 @@ private:
     // Closes the connection; the close completes the request. When the port
     // reports no close (it had no socket), completes here.
     void CloseAndComplete();
-    // Calls back, unregisters and frees the request.
+    // Unregisters, calls back and frees the request.
     void Complete();
     void ArmInactivityTimer();
     void AcknowledgeIfComplete();
