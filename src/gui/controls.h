@@ -32,6 +32,14 @@ namespace orv::gui {
 // The text a caption shows: accelerator marks removed, "&&" made "&".
 std::string StripAccelChars(const std::string& caption);
 
+// Gives a control its member name as Qt object name, by which scripts and
+// tests find it; returns the control.
+template <class W> W* Named(W* control, const char* name)
+{
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
 class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget* parent, const std::string& caption = "");

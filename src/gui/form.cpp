@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 
 namespace orv::gui {
 
@@ -165,6 +166,27 @@ void TForm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     Fire(OnResize, this);
+}
+
+void TForm::keyPressEvent(QKeyEvent* e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & ~Qt::KeypadModifier) == 0) {
+        auto* target = qobject_cast<QPushButton*>(focusWidget());
+        if (!target) {
+            for (QPushButton* b : findChildren<QPushButton*>())
+                if (b->isDefault() && b->isVisibleTo(this)) {
+                    target = b;
+                    break;
+                }
+        }
+        if (target && target->isEnabled()) {
+            target->click();
+            e->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(e);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* e)

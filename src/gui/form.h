@@ -7,7 +7,9 @@
 // - closing asks OnCloseQuery, then OnClose with an action (caHide default,
 //   caNone keeps the form open); closing the main form ends the application;
 // - ShowModal runs through the modal service and ends when ModalResult is set;
-// - with KeyPreview the form sees key presses before its controls.
+// - with KeyPreview the form sees key presses before its controls;
+// - Enter presses the focused push button, else the form's default button
+//   (TButton::SetDefault), as in a dialog.
 #pragma once
 
 #include "gui/align_layout.h"
@@ -69,6 +71,7 @@ protected:
     void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -350,3 +350,28 @@ TEST(GuiSplitter, DraggingKeepsTheMinimumOnBothSides)
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, grip + QPoint(5000, 0));
     EXPECT_EQ(form.Docking().Extent(panel), 30);
 }
+
+TEST(GuiForm, EnterPressesTheFocusedButtonElseTheDefaultOne)
+{
+    TForm form;
+    auto* edit = new TEdit(&form);
+    auto* ok = new TButton(&form, "OK");
+    auto* other = new TButton(&form, "Other");
+    ok->SetDefault(true);
+    std::vector<std::string> pressed;
+    ok->OnClick = [&](QObject*) { pressed.push_back("OK"); };
+    other->OnClick = [&](QObject*) { pressed.push_back("Other"); };
+    edit->setGeometry(0, 0, 100, 20);
+    ok->setGeometry(0, 30, 80, 25);
+    other->setGeometry(90, 30, 80, 25);
+    form.resize(200, 80);
+    form.show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Enter, Qt::KeypadModifier);
+    ok->setEnabled(false);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return); // a disabled default button is not pressed
+    EXPECT_EQ(pressed, (std::vector<std::string>{"OK", "Other"}));
+}

@@ -1,0 +1,52 @@
+#include "remote/settings/host_file_record.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <stdexcept>
+
+namespace orv {
+
+void HostFileRecord::CopyReservedFrom(const HostFileRecord& other)
+{
+    std::copy(other.bytes().begin() + L::kReservedOffset, other.bytes().end(), bytes().begin() + L::kReservedOffset);
+}
+
+std::vector<HostFileRecord> LoadHostFile(const std::string& path)
+{
+    std::vector<HostFileRecord> records;
+    QFile file(QString::fromStdString(path));
+    if (!file.exists())
+        return records;
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Cannot open file \"" + path + "\". " + file.errorString().toStdString());
+    const qint64 count = file.size() / static_cast<qint64>(HostFileRecord::kSize);
+    if (count > static_cast<qint64>(kMaxHostRecords))
+        throw std::runtime_error("The file \"" + path + "\" holds more than " + std::to_string(kMaxHostRecords)
+                                 + " hosts: it is damaged");
+    records.resize(static_cast<size_t>(count));
+    for (HostFileRecord& record : records) {
+        auto& bytes = record.bytes();
+        const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()), HostFileRecord::kSize);
+        if (got != static_cast<qint64>(HostFileRecord::kSize))
+            throw std::runtime_error("Read error on file \"" + path + "\". " + file.errorString().toStdString());
+    }
+    return records;
+}
+
+void SaveHostFile(const std::string& path, const std::vector<HostFileRecord>& records)
+{
+    QSaveFile file(QString::fromStdString(path));
+    bool ok = file.open(QIODevice::WriteOnly);
+    for (const HostFileRecord& record : records) {
+        if (!ok)
+            break;
+        const auto& bytes = record.bytes();
+        ok = file.write(reinterpret_cast<const char*>(bytes.data()), HostFileRecord::kSize)
+             == static_cast<qint64>(HostFileRecord::kSize);
+    }
+    if (!ok || !file.commit())
+        throw std::runtime_error("Cannot create file \"" + path + "\". " + file.errorString().toStdString());
+}
+
+} // namespace orv
