@@ -5,6 +5,7 @@
 #include "app/form_registry.h"
 #include "modal_script.h"
 #include "remote/settings/password_scramble.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -20,18 +21,7 @@ using orvtest::ModalScript;
 
 namespace {
 
-QByteArray ReadAll(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const std::string& path, const QByteArray& bytes)
-{
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using orvtest::readFile;
 
 // Bytes placed by offset, as the record tables give them.
 template <size_t N> void PutText(std::array<uint8_t, N>& bytes, size_t offset, const std::string& text)
@@ -45,8 +35,10 @@ template <size_t N> void PutInt32(std::array<uint8_t, N>& bytes, size_t offset, 
     for (size_t i = 0; i < 4; ++i)
         bytes.at(offset + i) = static_cast<uint8_t>(value >> (8 * i));
 }
-QByteArray HostBytes(const std::string& name, const std::string& address, uint32_t port, const std::string& user,
-                     const std::string& password, uint8_t reservedSeed)
+// A hosts.dat record from the table: name 0, address 256, port 512, user
+// 516, password 772, a reserved tail from 1028 (patterned; zero for seed 0).
+std::string HostBytes(const std::string& name, const std::string& address, uint32_t port, const std::string& user,
+                      const std::string& password, uint8_t reservedSeed)
 {
     std::array<uint8_t, 1552> r{};
     PutText(r, 0, name);
@@ -54,9 +46,9 @@ QByteArray HostBytes(const std::string& name, const std::string& address, uint32
     PutInt32(r, 512, port);
     PutText(r, 516, user);
     PutText(r, 772, password);
-    for (size_t i = 1028; i < r.size(); ++i)
+    for (size_t i = 1028; reservedSeed && i < r.size(); ++i)
         r[i] = static_cast<uint8_t>(reservedSeed + i);
-    return QByteArray(reinterpret_cast<const char*>(r.data()), static_cast<qsizetype>(r.size()));
+    return std::string(reinterpret_cast<const char*>(r.data()), r.size());
 }
 
 template <size_t N> void ExpectSameBytes(const std::array<uint8_t, N>& actual, const std::array<uint8_t, N>& expected)
@@ -75,7 +67,7 @@ protected:
         return dialog().Execute(config, extra1, diskman, page, &drawn);
     }
     std::string hostsFile() const { return home.file("hosts.dat"); }
-    void writeHosts(const QByteArray& bytes) { WriteAll(hostsFile(), bytes); }
+    void writeHosts(const std::string& bytes) { ASSERT_TRUE(orvtest::writeFile(hostsFile(), bytes)); }
 
     orvtest::ScratchHome home;
     ConfigRecord config;
@@ -89,7 +81,7 @@ protected:
 TEST_F(PreferencesTest, HostsLoadSortedAndTheStoredHostIsFilledIn)
 {
     writeHosts(HostBytes("Shed", "10.0.0.9", 0, "me", "pw", 1) + HostBytes("attic", "10.0.0.2", 9000, "op", "x", 2)
-               + QByteArray(100, '\x7f'));
+               + std::string(100, '\x7f'));
     config.SetSelectedHostName("SHED");
     ModalScript script;
     script.then<TPreferences>([](TPreferences& f) {
@@ -171,7 +163,7 @@ TEST_F(PreferencesTest, WithoutHostsTheHintShowsAndOkStoresWhatWasTyped)
     ExpectSameBytes(diskman.bytes(), diskBefore.bytes());
 
     // globcap.dat: the all-zero record it started from, written back.
-    EXPECT_EQ(ReadAll(home.file("globcap.dat")), QByteArray(312, '\0'));
+    EXPECT_EQ(readFile(home.file("globcap.dat")), std::string(312, '\0'));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(hostsFile()))); // hosts are saved only by Save
 }
 
@@ -208,7 +200,7 @@ TEST_F(PreferencesTest, TrackBarPositionsAndTheirLabels)
 
 TEST_F(PreferencesTest, APortThatIsNotANumberStoresNothing)
 {
-    const QByteArray hosts = HostBytes("Home", "10.0.0.1", 8888, "u", "p", 5);
+    const std::string hosts = HostBytes("Home", "10.0.0.1", 8888, "u", "p", 5);
     writeHosts(hosts);
     config.SetSelectedHostName("Home");
     extra1.SetUnusedText536("weather");
@@ -221,7 +213,7 @@ TEST_F(PreferencesTest, APortThatIsNotANumberStoresNothing)
         f.AddressEdit->SetText("10.9.9.9");
         f.PortEdit->SetText("12a");
         f.SaveBtn->Click();
-        EXPECT_EQ(ReadAll(hostsFile()), hosts);
+        EXPECT_EQ(readFile(hostsFile()), hosts);
         f.OKBtn->Click();
         EXPECT_EQ(f.ModalResult(), mrNone); // the dialog stays open
         f.TrayCheck->SetChecked(false);
@@ -229,7 +221,7 @@ TEST_F(PreferencesTest, APortThatIsNotANumberStoresNothing)
     });
     EXPECT_FALSE(execute());
     EXPECT_EQ(script.boxes, (std::vector<std::string>{"Port must be a number", "Port must be a number"}));
-    EXPECT_EQ(ReadAll(hostsFile()), hosts);
+    EXPECT_EQ(readFile(hostsFile()), hosts);
     ExpectSameBytes(config.bytes(), configBefore.bytes());
     ExpectSameBytes(diskman.bytes(), diskBefore.bytes());
     // Only the opening step touched EXTRA1: both unused texts emptied.
@@ -278,9 +270,8 @@ TEST_F(PreferencesTest, SavingUnderAnExistingNameReplacesTheHostAndKeepsItsReser
         return int(mrCancel);
     });
     execute();
-    EXPECT_EQ(ReadAll(hostsFile()), HostBytes("Attic", "10.0.0.3", 81, "a", "b", 9)
+    EXPECT_EQ(readFile(hostsFile()), HostBytes("Attic", "10.0.0.3", 81, "a", "b", 9)
                                         + HostBytes("Barn", "10.0.0.7", 8888, "", "", 0)
-                                              .replace(1028, 524, QByteArray(524, '\0'))
                                         + HostBytes("home", "192.168.1.5", 8080, "viewer", "pass", 5));
 }
 
@@ -306,7 +297,7 @@ TEST_F(PreferencesTest, DeleteAsksRefusesTheLastHostAndDoesNothingWithoutHosts)
         EXPECT_EQ(f.HostCombo->Count(), 1);
         EXPECT_EQ(f.HostCombo->ItemIndex(), 0);
         EXPECT_EQ(f.AddressEdit->Text(), "10.0.0.3");
-        EXPECT_EQ(ReadAll(hostsFile()), HostBytes("Attic", "10.0.0.3", 81, "a", "b", 9));
+        EXPECT_EQ(readFile(hostsFile()), HostBytes("Attic", "10.0.0.3", 81, "a", "b", 9));
         f.DeleteBtn->Click(); // the last one stays
         EXPECT_EQ(f.HostCombo->Count(), 1);
         return int(mrCancel);
@@ -478,9 +469,8 @@ TEST_F(PreferencesTest, CaptionsPageEditsAndStoresTheCaptionRecord)
     PutInt32(expected, 304, 0x0000FF00);
     expected[308] = 1;  // bottom
     expected[309] = 2;  // centre
-    const QByteArray file = ReadAll(home.file("globcap.dat"));
-    EXPECT_EQ(file, QByteArray(reinterpret_cast<const char*>(expected.data()), 312));
-    ExpectSameBytes(drawn.Bytes(), expected);
+    EXPECT_EQ(readFile(home.file("globcap.dat")), std::string(reinterpret_cast<const char*>(expected.data()), 312));
+    ExpectSameBytes(drawn.bytes(), expected);
 }
 
 TEST_F(PreferencesTest, ABadStoredTemplateStillOpensAndPreviewSaysWhy)

@@ -3,6 +3,7 @@
 // case.
 #include "remote/settings/host_file_record.h"
 #include "remote/settings/host_list.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -12,39 +13,28 @@ using namespace orv;
 
 namespace {
 
-QByteArray ReadAll(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
-    return file.readAll();
-}
-
-void WriteAll(const std::string& path, const QByteArray& bytes)
-{
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using orvtest::readFile;
+using orvtest::writeFile;
 
 // A record written from the table of the file format, not from the code:
 // name at 0, address at 256, port at 512, user at 516, password at 772,
 // and a reserved tail from 1028 filled with a pattern.
-QByteArray TableRecord(const char* name, const char* address, int32_t port, const char* user,
+std::string TableRecord(const char* name, const char* address, int32_t port, const char* user,
                        const char* password, char reservedSeed)
 {
-    QByteArray r(1552, '\0');
-    const auto put = [&](int offset, const char* text) {
+    std::string r(1552, '\0');
+    const auto put = [&](size_t offset, const char* text) {
         r[offset] = static_cast<char>(std::strlen(text));
         for (size_t i = 0; text[i]; ++i)
-            r[offset + 1 + static_cast<int>(i)] = text[i];
+            r[offset + 1 + i] = text[i];
     };
     put(0, name);
     put(256, address);
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i)
         r[512 + i] = static_cast<char>((static_cast<uint32_t>(port) >> (8 * i)) & 0xFF);
     put(516, user);
     put(772, password);
-    for (int i = 1028; i < 1552; ++i)
+    for (size_t i = 1028; i < 1552; ++i)
         r[i] = static_cast<char>(reservedSeed + i * 3);
     return r;
 }
@@ -54,9 +44,9 @@ QByteArray TableRecord(const char* name, const char* address, int32_t port, cons
 TEST(HostFile, ReadsTheTableLayoutAndIgnoresATrailingPartialRecord)
 {
     orvtest::ScratchHome home;
-    const QByteArray shed = TableRecord("Shed", "10.0.0.9", 8888, "me", "pw1", 1);
-    const QByteArray front = TableRecord("front", "cam.example.invalid", 9000, "ops", "pw2", 2);
-    WriteAll(home.file("hosts.dat"), shed + front + QByteArray(100, '\x55'));
+    const std::string shed = TableRecord("Shed", "10.0.0.9", 8888, "me", "pw1", 1);
+    const std::string front = TableRecord("front", "cam.example.invalid", 9000, "ops", "pw2", 2);
+    ASSERT_TRUE(writeFile(home.file("hosts.dat"), shed + front + std::string(100, '\x55')));
 
     const std::vector<HostFileRecord> records = LoadHostFile(home.file("hosts.dat"));
     ASSERT_EQ(records.size(), 2u);
@@ -69,7 +59,7 @@ TEST(HostFile, ReadsTheTableLayoutAndIgnoresATrailingPartialRecord)
 
     // Rewritten whole: the same bytes, reserved tails included, no stray bytes.
     SaveHostFile(home.file("copy.dat"), records);
-    EXPECT_EQ(ReadAll(home.file("copy.dat")), shed + front);
+    EXPECT_EQ(readFile(home.file("copy.dat")), shed + front);
 }
 
 TEST(HostFile, MissingFileIsEmptyAndAHugeOneIsRefused)
@@ -118,13 +108,13 @@ TEST(HostList, SortedWithoutRegardToCaseAndNamesAreKeys)
 TEST(HostList, LoadsAndSavesInListOrder)
 {
     orvtest::ScratchHome home;
-    const QByteArray zeta = TableRecord("zeta", "z", 1, "", "", 7);
-    const QByteArray alpha = TableRecord("Alpha", "a", 2, "", "", 9);
-    WriteAll(home.file("hosts.dat"), zeta + alpha);
+    const std::string zeta = TableRecord("zeta", "z", 1, "", "", 7);
+    const std::string alpha = TableRecord("Alpha", "a", 2, "", "", 9);
+    ASSERT_TRUE(writeFile(home.file("hosts.dat"), zeta + alpha));
     HostList list;
     list.LoadFromFile(home.file("hosts.dat"));
     EXPECT_EQ(list.Names(), (std::vector<std::string>{"Alpha", "zeta"}));
     EXPECT_EQ(list.Object(1).Record.Address(), "z");
     list.SaveToFile(home.file("hosts.dat"));
-    EXPECT_EQ(ReadAll(home.file("hosts.dat")), alpha + zeta);
+    EXPECT_EQ(readFile(home.file("hosts.dat")), alpha + zeta);
 }

@@ -2,11 +2,11 @@
 
 #include "app/dialogs/getpwstring.h"
 #include "app/form_registry.h"
+#include "platform/files/join_path.h"
 #include "platform/program_folder.h"
 #include "remote/captions/draw_picture_caption.h"
 #include "remote/captions/expand_caption.h"
 #include "remote/messages/messages.h"
-#include "remote/paths/join_path.h"
 #include "remote/settings/password_scramble.h"
 
 #include <QFontMetrics>

@@ -1,7 +1,8 @@
 #include "remote/settings/host_file_record.h"
 
+#include "platform/files/atomic_file.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <stdexcept>
 
@@ -36,17 +37,11 @@ std::vector<HostFileRecord> LoadHostFile(const std::string& path)
 
 void SaveHostFile(const std::string& path, const std::vector<HostFileRecord>& records)
 {
-    QSaveFile file(QString::fromStdString(path));
-    bool ok = file.open(QIODevice::WriteOnly);
-    for (const HostFileRecord& record : records) {
-        if (!ok)
-            break;
-        const auto& bytes = record.bytes();
-        ok = file.write(reinterpret_cast<const char*>(bytes.data()), HostFileRecord::kSize)
-             == static_cast<qint64>(HostFileRecord::kSize);
-    }
-    if (!ok || !file.commit())
-        throw std::runtime_error("Cannot create file \"" + path + "\". " + file.errorString().toStdString());
+    std::string bytes;
+    bytes.reserve(records.size() * HostFileRecord::kSize);
+    for (const HostFileRecord& record : records)
+        bytes.append(reinterpret_cast<const char*>(record.bytes().data()), HostFileRecord::kSize);
+    ReplaceFileAtomically(path, bytes.data(), bytes.size());
 }
 
 } // namespace orv

@@ -62,8 +62,8 @@ inline constexpr size_t kMaxHostRecords = 10000;
 // more than kMaxHostRecords, raises std::runtime_error naming it.
 std::vector<HostFileRecord> LoadHostFile(const std::string& path);
 
-// Writes the records whole, replacing the file (never left torn). Failure
-// raises std::runtime_error naming the file.
+// Writes the records whole, replacing the file (never left torn; private to
+// the user, as it holds passwords). Failure raises FileError naming the file.
 void SaveHostFile(const std::string& path, const std::vector<HostFileRecord>& records);
 
 } // namespace orv

@@ -1,6 +1,6 @@
 #include "remote/settings/host_list.h"
 
-#include "remote/cameras/latin1_case.h"
+#include "platform/text/latin1_case.h"
 
 #include <algorithm>
 
