@@ -95,6 +95,10 @@ Options ParseOptions(int argc, char** argv)
     return o;
 }
 
+// Frames of each generated recording. The player shows a recording's position
+// on 0..100 scales, so a recording of 100 frames makes frame and scale agree.
+constexpr int kRecordingFrames = 100;
+
 // Recording names as the host makes them: the hour they start, "YYYYMMDDHH.MJPG".
 std::string RecordingName(const QDateTime& start)
 {
@@ -136,7 +140,7 @@ int main(int argc, char** argv)
     const QDateTime thisHour = QDateTime::currentDateTime().addSecs(-QTime::currentTime().minute() * 60);
     for (int camera = 1; camera <= options.cameras; ++camera)
         for (int hoursBack = 3; hoursBack >= 1; --hoursBack)
-            host.addGeneratedRecording(camera, RecordingName(thisHour.addSecs(-3600 * hoursBack)), 20);
+            host.addGeneratedRecording(camera, RecordingName(thisHour.addSecs(-3600 * hoursBack)), kRecordingFrames);
 
     try {
         host.start(uint16_t(options.port), options.address);
