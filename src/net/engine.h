@@ -17,9 +17,12 @@ using PropValue = std::variant<int64_t, std::string>;
 
 // One event argument: a code (a 16-bit unsigned value), a flag (0/1), or a
 // text or data (bytes valid for the duration of the call, zero bytes allowed).
+// An in/out argument also has `out`, where the callback leaves its answer
+// (the engine reads it back after the call).
 struct EventArg {
     int64_t value = 0;
     std::string_view bytes;
+    int64_t* out = nullptr;
 };
 
 // Called by the engine on its thread: owner, event id (1-based), arguments.

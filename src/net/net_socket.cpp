@@ -18,6 +18,11 @@ int highWord(intptr_t code) { return static_cast<int>((code >> 16) & 0xFFFF); }
 
 netSocket::netSocket(netWinsockState& winsock) : netSockBase(winsock, true), lines_(2048) {}
 
+netSocket::netSocket(netWinsockState& winsock, TargetHandle sharedWindow)
+    : netSockBase(winsock, sharedWindow, true), lines_(2048)
+{
+}
+
 netSocket::~netSocket() { Abort(); }
 
 // ---- properties ---------------------------------------------------------
@@ -275,6 +280,17 @@ int netSocket::SetConnected(bool on)
 }
 
 // ---- operations ---------------------------------------------------------
+
+void netSocket::AttachAccepted(ws::SOCKET s)
+{
+    deferredClose_ = false;
+    deferredCloseCode_ = 0;
+    lines_.Clear();
+    socket_ = s;
+    oobInline_ = false; // a new socket's option is off
+    connected_ = true;
+    ++serial_;
+}
 
 int netSocket::Send(const char* bytes, int length, int flags)
 {

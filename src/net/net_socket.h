@@ -34,6 +34,9 @@ enum : int {
 class netSocket : public netSockBase {
 public:
     explicit netSocket(netWinsockState& winsock);
+    // A connection whose notifications go to another object's hidden target
+    // (a listener's, which routes them back by socket).
+    netSocket(netWinsockState& winsock, TargetHandle sharedWindow);
     ~netSocket() override; // closes an open socket without notifications
 
     // Properties. Setters return an error code (0 = success); every one
@@ -86,8 +89,12 @@ public:
     // side asked for; 2: the peer has closed.
     int Receive(int mode);
 
-    // Server-side use: the socket belongs to a listener's engine.
+    // Server-side use: the socket belongs to a listener's engine, and
+    // closing or aborting the connection leaves the descriptor to it.
     bool ServerOwned = false;
+    // Server-side use: an accepted socket becomes this connection's socket,
+    // connected at once (the caller selects its notifications).
+    void AttachAccepted(ws::SOCKET s);
 
 protected:
     // Event hooks; the defaults do nothing. Engines override them.

@@ -34,6 +34,13 @@ netSockBase::netSockBase(netWinsockState& winsock, bool load)
         SetWinsockLoaded(true);
 }
 
+netSockBase::netSockBase(netWinsockState& winsock, TargetHandle sharedWindow, bool load)
+    : winsock_(winsock), windowHandle_(sharedWindow), alive_(std::make_shared<bool>(true))
+{
+    if (load)
+        SetWinsockLoaded(true);
+}
+
 netSockBase::~netSockBase()
 {
     *alive_ = false;

@@ -24,6 +24,10 @@ class netSockBase {
 public:
     // Creates the hidden target; with load, takes a Winsock reference at once.
     explicit netSockBase(netWinsockState& winsock, bool load = true);
+    // Uses another object's hidden target (a listener's, shared by the
+    // connections it accepted) instead of creating one; the target stays
+    // its owner's.
+    netSockBase(netWinsockState& winsock, TargetHandle sharedWindow, bool load);
     virtual ~netSockBase(); // releases Winsock, destroys the hidden target
     netSockBase(const netSockBase&) = delete;
     netSockBase& operator=(const netSockBase&) = delete;
@@ -92,6 +96,7 @@ protected:
     virtual intptr_t WindowMessage(uint32_t msg, uintptr_t w, intptr_t l);
 
     const WinsockApi& api() const { return winsock_.api(); }
+    netWinsockState& winsockState() const { return winsock_; }
     // True when giving back this object's hold ends the layer for all.
     bool HoldsLastWinsockReference() const { return winsockHeld_ && winsock_.RefCount() == 1; }
     // Resolves a host text like a remote host: dotted first, then by name.

@@ -40,6 +40,8 @@ const WinsockApi kPlaceholderApi = {
 
 } // namespace
 
+const WinsockApi& netWinsockState::RealApi() { return kRealApi; }
+
 void netWinsockState::GlobalInit()
 {
     std::lock_guard lock(lock_);
@@ -56,7 +58,7 @@ bool netWinsockState::Load()
     // The socket functions are linked in: loading them cannot fail, and a
     // reference is counted only once the layer has started for it.
     ws::WSADATA data;
-    const int rc = kRealApi.WSAStartup(0x0101, &data);
+    const int rc = calls_->WSAStartup(0x0101, &data);
     if (rc == ws::WSAEINVAL || rc == ws::WSAVERNOTSUPPORTED) {
         data_.szDescription = "Version not supported.";
         return false;
@@ -66,13 +68,13 @@ bool netWinsockState::Load()
         return false;
     }
     if (data.wVersion != 0x0101) {
-        kRealApi.WSACleanup();
+        calls_->WSACleanup();
         data_.szDescription = "Incompatible Winsock version.";
         return false;
     }
     data_ = data;
     ++refCount_;
-    api_ = &kRealApi;
+    api_ = calls_;
     return true;
 }
 
@@ -82,8 +84,8 @@ void netWinsockState::Unload()
     if (refCount_ == 0)
         return;
     --refCount_;
-    kRealApi.WSACancelBlockingCall();
-    kRealApi.WSACleanup();
+    calls_->WSACancelBlockingCall();
+    calls_->WSACleanup();
     // The status reads "Down" only once nothing holds the layer any more:
     // the other holders still use it.
     if (refCount_ == 0) {

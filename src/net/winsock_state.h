@@ -43,7 +43,13 @@ inline constexpr const char* kDefaultWinsockPath = "WSOCK32.DLL";
 
 class netWinsockState {
 public:
-    netWinsockState() { GlobalInit(); }
+    netWinsockState() : netWinsockState(RealApi()) {}
+    // A state whose loaded calls are the given table instead of the socket
+    // layer's (tests wrap one call to make it fail).
+    explicit netWinsockState(const WinsockApi& calls) : calls_(&calls) { GlobalInit(); }
+
+    // The socket layer's calls.
+    static const WinsockApi& RealApi();
 
     // Back to the start: nothing held, status "Down", the default name.
     void GlobalInit();
@@ -68,6 +74,7 @@ private:
     ws::WSADATA data_;
     uint16_t refCount_ = 0;
     std::string path_;
+    const WinsockApi* calls_; // in use while a reference is held
     const WinsockApi* api_;
 };
 

@@ -55,6 +55,10 @@ private:
 // A port on 127.0.0.1 where nothing listens.
 uint16_t closedPort();
 
+// A blocking client socket connected to 127.0.0.1:port (-1 on failure), with
+// send and receive time-outs of waitMs so that a test never hangs on it.
+int connectLoopback(uint16_t port, int waitMs = 60000);
+
 // Bytes received by the socket fd and not yet read (-1 when it cannot tell).
 int bytesWaiting(int fd);
 
