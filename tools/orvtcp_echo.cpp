@@ -94,6 +94,12 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         orvtools::TcpEchoServer server;
+        // The engine's 2048-byte socket buffers crawl on loopback (a window
+        // of one segment); the tool serves with the host protocol's sizes.
+        using E = orv::netTcpDaemonEngine;
+        server.Engine().SetProp(E::kInBufferSize, 0, int64_t{262144});
+        server.Engine().SetProp(E::kOutBufferSize, 0, int64_t{262144});
+        server.Engine().SetProp(E::kMaxLineLength, 0, int64_t{65535});
         if (server.Listen(options.address, static_cast<uint16_t>(options.port)) != 0) {
             std::cerr << "orvtcp-echo: cannot listen on " << options.address << ":" << options.port << ": "
                       << server.LastError() << "\n";

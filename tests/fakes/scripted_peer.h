@@ -56,8 +56,9 @@ private:
 uint16_t closedPort();
 
 // A blocking client socket connected to 127.0.0.1:port (-1 on failure), with
-// send and receive time-outs of waitMs so that a test never hangs on it.
-int connectLoopback(uint16_t port, int waitMs = 60000);
+// send and receive time-outs of waitMs so that a test never hangs on it, and
+// the given receive buffer size (0: the system's).
+int connectLoopback(uint16_t port, int waitMs = 60000, int receiveBuffer = 0);
 
 // Bytes received by the socket fd and not yet read (-1 when it cannot tell).
 int bytesWaiting(int fd);
