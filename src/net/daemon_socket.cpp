@@ -364,12 +364,15 @@ void netDaemonSocket::acceptConnection()
 
         c->SetInBufferSize(static_cast<int32_t>(InBufferSize));
         c->SetOutBufferSize(static_cast<int32_t>(OutBufferSize));
-        if (const int r = c->SetLinger(Linger); r != 0) {
+        // A new socket (of a listener that sets neither) has the graceful
+        // close and no keep-alive, as a new connection object: only other
+        // values need a call.
+        if (const int r = Linger ? 0 : c->SetLinger(false); r != 0) {
             FireError(r, "Error setting Linger option for new connection.");
             if (!stillOurs())
                 return;
         }
-        if (const int r = c->SetKeepAlive(KeepAlive); r != 0) {
+        if (const int r = KeepAlive ? c->SetKeepAlive(true) : 0; r != 0) {
             FireError(r, "Error setting KeepAlive option for new connection.");
             if (!stillOurs())
                 return;

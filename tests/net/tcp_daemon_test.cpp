@@ -241,6 +241,7 @@ TEST_F(TcpDaemonTest, DefaultsGoIntoNewConnectionsOnly)
     EXPECT_EQ(engine->SetProp(E::kMaxLineLength, 0, int64_t{8}), 0);
     EXPECT_EQ(engine->SetProp(E::kKeepAlive, 0, int64_t{1}), 0);
     EXPECT_EQ(engine->SetProp(E::kInBufferSize, 0, int64_t{65536}), 0);
+    EXPECT_EQ(engine->SetProp(E::kLinger, 0, int64_t{0}), 0);
     const uint16_t port = listen();
     PeerConnection client(connectLoopback(port));
     ASSERT_TRUE(waitUntil([&] { return rec.connected == 1; }));
@@ -254,6 +255,11 @@ TEST_F(TcpDaemonTest, DefaultsGoIntoNewConnectionsOnly)
     ::getsockopt(s, SOL_SOCKET, SO_RCVBUF, &rcvbuf, &len);
     EXPECT_EQ(keepAlive, 1);
     EXPECT_GE(rcvbuf, 65536);
+    linger closing{};
+    len = sizeof closing;
+    ::getsockopt(s, SOL_SOCKET, SO_LINGER, &closing, &len);
+    EXPECT_EQ(closing.l_onoff, 1); // Linger off: the close resets
+    EXPECT_EQ(closing.l_linger, 0);
 
     // A delivery that fills the line buffer is still terminated for the call.
     ASSERT_TRUE(client.write("0123456789abcdefXYZ"));
