@@ -1,6 +1,6 @@
 // The orvtcp-echo tool as people run it: it says where it listens, echoes
 // what a client sends, and ends cleanly on SIGTERM and SIGINT.
-#include "scripted_peer.h"
+#include "fakes/scripted_peer.h"
 
 #include <QCoreApplication>
 #include <QProcess>

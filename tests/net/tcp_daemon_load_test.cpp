@@ -5,7 +5,7 @@
 // byte for byte, every connection must see exactly one Connected and one
 // Disconnected, the event loop must keep running (a timer paces the slow
 // readers), and no descriptor may be left behind.
-#include "scripted_peer.h"
+#include "fakes/scripted_peer.h"
 #include "support/test_support.h"
 #include "tcpecho/tcp_echo_server.h"
 
