@@ -6,6 +6,7 @@
 //
 // Serves until SIGINT or SIGTERM.
 #include "fakes/fake_camera_host.h"
+#include "tool_options.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -34,52 +35,27 @@ const char kUsage[] =
     "  defaults: 127.0.0.1, 8888, admin, secret, 4 cameras, 320x240, 5 frames a second\n"
     "  (--port 0 picks a free port; --fps 0 gives a new frame at every request)\n";
 
-[[noreturn]] void Fail(const std::string& message)
-{
-    std::cerr << "orvhost-sim: " << message << "\n" << kUsage;
-    std::exit(2);
-}
-
-int ParseInt(const std::string& text, const char* what, int low, int high)
-{
-    try {
-        size_t used = 0;
-        const int value = std::stoi(text, &used);
-        if (used == text.size() && value >= low && value <= high)
-            return value;
-    } catch (const std::exception&) {
-    }
-    Fail(std::string("bad ") + what + ": " + text);
-}
-
 Options ParseOptions(int argc, char** argv)
 {
+    const orvtools::ToolOptions tool("orvhost-sim", kUsage);
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name == "--help" || name == "-h") {
-            std::cout << kUsage;
-            std::exit(0);
-        }
-        if (i + 1 >= argc)
-            Fail("missing value after " + name);
-        const std::string value = argv[++i];
+    tool.Parse(argc, argv, [&](const std::string& name, const std::string& value) {
         if (name == "--address") {
             o.address = value;
         } else if (name == "--port") {
-            o.port = ParseInt(value, "port", 0, 65535);
+            o.port = tool.ParseInt(value, "port", 0, 65535);
         } else if (name == "--user") {
             o.user = value;
         } else if (name == "--password") {
             o.password = value;
         } else if (name == "--cameras") {
-            o.cameras = ParseInt(value, "camera count", 1, 64);
+            o.cameras = tool.ParseInt(value, "camera count", 1, 64);
         } else if (name == "--size") {
             const size_t x = value.find('x');
             if (x == std::string::npos)
-                Fail("bad size: " + value);
-            o.width = ParseInt(value.substr(0, x), "width", 8, 4096);
-            o.height = ParseInt(value.substr(x + 1), "height", 8, 4096);
+                tool.Fail("bad size: " + value);
+            o.width = tool.ParseInt(value.substr(0, x), "width", 8, 4096);
+            o.height = tool.ParseInt(value.substr(x + 1), "height", 8, 4096);
         } else if (name == "--fps") {
             try {
                 o.fps = std::stod(value);
@@ -87,11 +63,12 @@ Options ParseOptions(int argc, char** argv)
                 o.fps = -1;
             }
             if (!(o.fps >= 0 && o.fps <= 100))
-                Fail("bad frame rate: " + value);
+                tool.Fail("bad frame rate: " + value);
         } else {
-            Fail("unknown option " + name);
+            return false;
         }
-    }
+        return true;
+    });
     return o;
 }
 

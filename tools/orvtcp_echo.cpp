@@ -6,6 +6,7 @@
 //
 // Prints "orvtcp-echo listening on A:P" and serves until SIGINT or SIGTERM.
 #include "tcpecho/tcp_echo_server.h"
+#include "tool_options.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -28,41 +29,19 @@ const char kUsage[] =
     "usage: orvtcp-echo [--address A] [--port P]\n"
     "  defaults: 127.0.0.1, 7007 (--port 0 picks a free port)\n";
 
-[[noreturn]] void Fail(const std::string& message)
-{
-    std::cerr << "orvtcp-echo: " << message << "\n" << kUsage;
-    std::exit(2);
-}
-
 Options ParseOptions(int argc, char** argv)
 {
+    const orvtools::ToolOptions tool("orvtcp-echo", kUsage);
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name == "--help" || name == "-h") {
-            std::cout << kUsage;
-            std::exit(0);
-        }
-        if (i + 1 >= argc)
-            Fail("missing value after " + name);
-        const std::string value = argv[++i];
-        if (name == "--address") {
+    tool.Parse(argc, argv, [&](const std::string& name, const std::string& value) {
+        if (name == "--address")
             o.address = value;
-        } else if (name == "--port") {
-            try {
-                size_t used = 0;
-                o.port = std::stoi(value, &used);
-                if (used != value.size())
-                    o.port = -1;
-            } catch (const std::exception&) {
-                o.port = -1;
-            }
-            if (o.port < 0 || o.port > 65535)
-                Fail("bad port: " + value);
-        } else {
-            Fail("unknown option " + name);
-        }
-    }
+        else if (name == "--port")
+            o.port = tool.ParseInt(value, "port", 0, 65535);
+        else
+            return false;
+        return true;
+    });
     return o;
 }
 
