@@ -8,7 +8,10 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QSemaphore>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -415,4 +418,45 @@ TEST(HttpClient, ResetClearsTheRequestButKeepsTheAgentAndProxy)
     EXPECT_EQ(rig.e->SetProp(99, 0, int64_t{1}), -1);
     EXPECT_EQ(PropInt(rig.e->GetProp(99, 0)), 0);
     EXPECT_EQ(PropInt(rig.e->GetProp(netHttpEngine::kSocketHandle, 0)), -1);
+}
+
+// The start-up version check runs a request on a worker thread with its own
+// component and wait loop; asking the thread to stop ends a stalled request.
+TEST(HttpClient, ARequestRunsOnAWorkerThreadAndStopsWhenTheThreadIsAskedTo)
+{
+    for (bool stall : {false, true}) {
+        std::atomic<bool> release{false};
+        ScriptedPeer peer([&](PeerConnection& c) {
+            readRequest(c);
+            if (stall) {
+                c.write("HTTP/1.0 200 OK\r\n\r\n2005");
+                while (!release)
+                    usleep(1000);
+                return;
+            }
+            c.write("HTTP/1.0 200 OK\r\n\r\n20050621");
+        });
+        std::string body, result = "unset";
+        QSemaphore transferred;
+        QThread* worker = QThread::create([&] {
+            TnetHTTP h;
+            h.OnTransfer = [&](TnetHTTP*, int, int, const std::string& t) {
+                body += t;
+                transferred.release();
+            };
+            h.SetURL("http://127.0.0.1:" + std::to_string(peer.port()) + "/orvrcver.txt");
+            result = run(h, httpGet);
+        });
+        worker->start();
+        if (stall) {
+            transferred.acquire(); // the request waits for the rest
+            worker->requestInterruption();
+        }
+        EXPECT_TRUE(worker->wait(10000)) << stall;
+        delete worker;
+        release = true;
+        peer.join();
+        EXPECT_EQ(result, stall ? "301: Interrupted." : "") << stall;
+        EXPECT_EQ(body, stall ? "2005" : "20050621") << stall;
+    }
 }
