@@ -473,6 +473,42 @@ TEST(MMSlider, OwnerDrawnPartsGetTheirRectangles)
     EXPECT_EQ(At(shot, 10, 20), clFuchsia);
 }
 
+TEST(MMSlider, PicturesAtTheEndsShortenTheTrack)
+{
+    TMMSlider s;
+    MakeWide(s);
+    QImage left(20, 10, QImage::Format_RGB32), right(30, 10, QImage::Format_RGB32);
+    left.fill(QColor(0, 0, 255));
+    right.fill(QColor(255, 0, 255));
+    s.SetPicLeft(left);
+    s.SetPicRight(right);
+    EXPECT_EQ(s.TrackRect(), Rect(26, 6, 176, 34));
+    s.SetPosition(100);
+    EXPECT_EQ(s.ThumbRect().Right, 176);
+    const QImage shot = s.grab().toImage();
+    EXPECT_EQ(At(shot, 6, 20), clBlue);     // the left picture, centred across
+    EXPECT_EQ(At(shot, 25, 15), clBlue);
+    EXPECT_EQ(At(shot, 10, 14), ColorToRGB(clBtnFace));
+    EXPECT_EQ(At(shot, 176, 20), clFuchsia); // the right one after the track
+    EXPECT_EQ(At(shot, 205, 24), clFuchsia);
+
+    s.resize(40, 212); // vertical: taken off the top and the bottom
+    EXPECT_EQ(s.TrackRect(), Rect(6, 16, 34, 196));
+}
+
+TEST(MMSlider, PointerEnteringAndLeaving)
+{
+    TMMSlider s;
+    std::string log;
+    s.OnMouseEnter = [&](QObject*) { log += "enter;"; };
+    s.OnMouseLeave = [&](QObject*) { log += "leave;"; };
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&s, &enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&s, &leave);
+    EXPECT_EQ(log, "enter;leave;");
+}
+
 TEST(MMScale, TicksAndTheirPlaces)
 {
     TMMScale scale;
