@@ -123,6 +123,11 @@ QSize TAlignLayout::sizeHint() const
 
 QSize TAlignLayout::minimumSize() const { return QSize(0, 0); }
 
+int TAlignLayout::heightAcross(const Entry& e, int width)
+{
+    return e.item->hasHeightForWidth() ? std::max(0, e.item->heightForWidth(width)) : e.extent;
+}
+
 void TAlignLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
@@ -135,11 +140,11 @@ void TAlignLayout::setGeometry(const QRect& rect)
         QRect r;
         switch (e.align) {
         case TAlign::alTop:
-            r = QRect(left, top, w, std::min(e.extent, h));
+            r = QRect(left, top, w, std::min(heightAcross(e, w), h));
             top += r.height();
             break;
         case TAlign::alBottom:
-            r = QRect(left, bottom - std::min(e.extent, h), w, std::min(e.extent, h));
+            r = QRect(left, bottom - std::min(heightAcross(e, w), h), w, std::min(heightAcross(e, w), h));
             bottom -= r.height();
             break;
         case TAlign::alLeft:

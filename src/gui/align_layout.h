@@ -2,7 +2,9 @@
 // they were added, top and bottom controls take their height across the
 // remaining width, left and right controls their width down the remaining
 // height, and the client control fills what is left. Each docked control
-// keeps its own extent (height or width), which code and splitters change.
+// keeps its own extent (height or width), which code and splitters change;
+// a top or bottom control whose height follows its width (a wrapping tool
+// bar) takes the height that width needs instead.
 #pragma once
 
 #include <QLayout>
@@ -44,6 +46,8 @@ private:
         TAlign align;
         int extent;
     };
+    // The height of a top or bottom control docked across that width.
+    static int heightAcross(const Entry& e, int width);
     Entry* find(const QWidget* w);
     const Entry* find(const QWidget* w) const;
     std::vector<Entry> entries_;

@@ -1,9 +1,9 @@
 #include "gui/toolbar.h"
 
 #include "gui/canvas.h"
+#include "gui/flow_layout.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
@@ -20,9 +20,11 @@ int& HintPause()
 void SetHintHidePause(int ms) { HintPause() = ms; }
 int HintHidePause() { return HintPause(); }
 
-int TImageList::Add(const QPixmap& picture)
+int TImageList::Add(const QPixmap& picture) { return Add(QIcon(picture)); }
+
+int TImageList::Add(const QIcon& picture)
 {
-    icons_.emplace_back(picture);
+    icons_.push_back(picture);
     return Count() - 1;
 }
 
@@ -95,11 +97,9 @@ void TToolButton::mousePressEvent(QMouseEvent* e)
     QToolButton::mousePressEvent(e);
 }
 
-TToolBar::TToolBar(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayout(this))
+TToolBar::TToolBar(QWidget* parent) : QWidget(parent), layout_(new FlowLayout(this))
 {
     layout_->setContentsMargins(2, 2, 2, 2);
-    layout_->setSpacing(0);
-    layout_->addStretch(1);
 }
 
 void TToolBar::SetImages(const TImageList* images)
@@ -140,7 +140,7 @@ TToolButton* TToolBar::AddButton(const std::string& caption, int imageIndex, TTo
     b->SetCaption(caption);
     b->SetImageIndex(imageIndex);
     buttons_.push_back(b);
-    layout_->insertWidget(layout_->count() - 1, b);
+    layout_->insertWidget(-1, b);
     return b;
 }
 
@@ -150,15 +150,15 @@ void TToolBar::AddSeparator()
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setFixedWidth(8);
-    layout_->insertWidget(layout_->count() - 1, line);
+    layout_->insertWidget(-1, line);
 }
 
 void TToolBar::AddControl(QWidget* control)
 {
     control->setParent(this);
-    layout_->insertWidget(layout_->count() - 1, control);
+    layout_->insertWidget(-1, control);
 }
 
-void TToolBar::AddStretch() { layout_->insertStretch(layout_->count() - 1, 1); }
+void TToolBar::AddStretch() { layout_->addStretch(); }
 
 } // namespace orv::gui

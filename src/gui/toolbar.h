@@ -3,7 +3,9 @@
 //   OnClick and leaves Down as it was);
 // - a check-style tool button flips Down before its OnClick runs;
 // - a button shows the picture of its ImageIndex in the bar's image list,
-//   and its caption under it when the bar shows captions.
+//   and its caption under it when the bar shows captions;
+// - buttons keep the width their caption needs: those that do not fit the
+//   bar's width wrap to a further row, and the bar grows to hold them.
 #pragma once
 
 #include "gui/events.h"
@@ -14,14 +16,15 @@
 #include <string>
 #include <vector>
 
-class QHBoxLayout;
-
 namespace orv::gui {
+
+class FlowLayout;
 
 class TImageList {
 public:
     TImageList(int width = 16, int height = 16) : width_(width), height_(height) {}
     int Add(const QPixmap& picture);
+    int Add(const QIcon& picture);
     int Count() const { return static_cast<int>(icons_.size()); }
     QIcon Icon(int index) const;
     int Width() const { return width_; }
@@ -88,7 +91,7 @@ private:
     friend class TToolButton;
     void refresh(TToolButton* b) const;
 
-    QHBoxLayout* layout_;
+    FlowLayout* layout_;
     const TImageList* images_ = nullptr;
     bool showCaptions_ = false;
     int buttonWidth_ = 23, buttonHeight_ = 22;

@@ -325,6 +325,44 @@ TEST(GuiAlignLayout, DocksInOrderAndTheClientTakesTheRest)
     EXPECT_EQ(client->geometry(), QRect(0, 0, 120, 90));
 }
 
+// Buttons keep the width they ask for: what does not fit wraps to a further
+// row and the docked bar grows with it; items after a stretch stand at the
+// right end of their row.
+TEST(GuiToolBar, ButtonsThatDoNotFitWrapAndTheDockedBarGrows)
+{
+    TForm form;
+    auto* bar = new TToolBar(&form);
+    bar->SetButtonSize(60, 30);
+    std::vector<TToolButton*> buttons;
+    for (const char* caption : {"a", "b", "c"})
+        buttons.push_back(bar->AddButton(caption, -1));
+    bar->AddStretch();
+    auto* label = new QWidget;
+    label->setFixedSize(40, 20);
+    bar->AddControl(label);
+    auto* client = new QWidget(&form);
+    form.Docking().Add(bar, TAlign::alTop);
+    form.Docking().Add(client, TAlign::alClient);
+    form.show();
+
+    form.resize(300, 200); // 2 + 3 x 60 + 40 + 2 fit one row
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, 300, 34));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(buttons[size_t(i)]->geometry(), QRect(2 + 60 * i, 2, 60, 30)) << i;
+    EXPECT_EQ(label->geometry().right(), 300 - 2 - 1);
+    EXPECT_EQ(client->geometry().top(), 34);
+
+    form.resize(150, 200); // two buttons a row
+    QCoreApplication::processEvents();
+    EXPECT_EQ(buttons[2]->geometry(), QRect(2, 32, 60, 30));
+    EXPECT_EQ(label->geometry().top(), 32 + (30 - 20) / 2); // centred on its row
+    EXPECT_EQ(bar->height(), 2 + 30 + 30 + 2);
+    EXPECT_EQ(client->geometry().top(), bar->height());
+    for (TToolButton* b : buttons)
+        EXPECT_EQ(b->width(), 60);
+}
+
 TEST(GuiSplitter, DraggingKeepsTheMinimumOnBothSides)
 {
     TForm form;

@@ -219,7 +219,6 @@ private:
     void buildMenus();
     void buildToolBars();
     void buildPages();
-    void buildImages();
     void wireEvents();
     // Asks for a password when required and the remembered one opens nothing.
     void confirmPassword(bool required);

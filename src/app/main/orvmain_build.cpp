@@ -2,10 +2,11 @@
 // wiring of every event to its handler.
 #include "app/main/orvmain.h"
 
+#include "app/main/button_images.h"
+#include "gui/flow_layout.h"
 #include "platform/application.h"
 #include "remote/messages/messages.h"
 
-#include <QHBoxLayout>
 
 namespace orv {
 
@@ -35,7 +36,7 @@ void Torvmain::BuildForm()
     SetCaption("Orvalen Remote Control");
     resize(640, 480);
     KeyPreview = true;
-    buildImages();
+    AddButtonImages(ImageList1);
     buildMenus();
     buildToolBars();
     buildPages();
@@ -76,35 +77,35 @@ void Torvmain::buildToolBars()
     ToolBar1->SetImages(&ImageList1);
     ToolBar1->SetShowCaptions(true);
     ToolBar1->SetButtonSize(64, 46);
-    ToolButton4 = ToolBar1->AddButton("Connect", 26);
-    configbtn = ToolBar1->AddButton("Configure", 2);
+    ToolButton4 = ToolBar1->AddButton("Connect", ButtonImage::Connect);
+    configbtn = ToolBar1->AddButton("Configure", ButtonImage::Configure);
     ToolBar1->AddSeparator();
-    allmonbtn = ToolBar1->AddButton("Monitoring OFF", 35, TToolButtonStyle::tbsCheck);
-    alarmbtn = ToolBar1->AddButton("Alarms Off", 53, TToolButtonStyle::tbsCheck);
-    ToolButton1 = ToolBar1->AddButton("Timer Off", 58, TToolButtonStyle::tbsCheck);
-    ToolButton8 = ToolBar1->AddButton("Start All", 3);
-    ToolButton9 = ToolBar1->AddButton("Stop All", 1);
+    allmonbtn = ToolBar1->AddButton("Monitoring OFF", ButtonImage::MonitoringOff, TToolButtonStyle::tbsCheck);
+    alarmbtn = ToolBar1->AddButton("Alarms Off", ButtonImage::AlarmsOff, TToolButtonStyle::tbsCheck);
+    ToolButton1 = ToolBar1->AddButton("Timer Off", ButtonImage::TimerOff, TToolButtonStyle::tbsCheck);
+    ToolButton8 = ToolBar1->AddButton("Start All", ButtonImage::StartAll);
+    ToolButton9 = ToolBar1->AddButton("Stop All", ButtonImage::StopAll);
     ToolBar1->AddSeparator();
-    enhancebtn = ToolBar1->AddButton("Enhance", 40, TToolButtonStyle::tbsCheck);
-    ToolButton22 = ToolBar1->AddButton("Homepage", 44);
-    ToolButton25 = ToolBar1->AddButton("Config Page", 45);
-    udbutton = ToolBar1->AddButton("User", 46, TToolButtonStyle::tbsCheck);
-    ptzbtn = ToolBar1->AddButton("PTZ", 47, TToolButtonStyle::tbsCheck);
-    Button2 = ToolBar1->AddButton("Cambar", 48, TToolButtonStyle::tbsCheck);
+    enhancebtn = ToolBar1->AddButton("Enhance", ButtonImage::Enhance, TToolButtonStyle::tbsCheck);
+    ToolButton22 = ToolBar1->AddButton("Homepage", ButtonImage::Homepage);
+    ToolButton25 = ToolBar1->AddButton("Config Page", ButtonImage::ConfigPage);
+    udbutton = ToolBar1->AddButton("User", ButtonImage::UserControls, TToolButtonStyle::tbsCheck);
+    ptzbtn = ToolBar1->AddButton("PTZ", ButtonImage::PanTiltZoom, TToolButtonStyle::tbsCheck);
+    Button2 = ToolBar1->AddButton("Cambar", ButtonImage::CameraBar, TToolButtonStyle::tbsCheck);
     Button2->setVisible(false);
-    logoffbtn = ToolBar1->AddButton("Log Off", 49);
+    logoffbtn = ToolBar1->AddButton("Log Off", ButtonImage::LogOff);
     logoffbtn->setVisible(false);
     Docking().Add(ToolBar1, TAlign::alTop);
 
     ToolBar2 = new TToolBar(this);
     ToolBar2->SetImages(&ImageList1);
     ToolBar2->SetButtonSize(30, 30);
-    stopbtn = ToolBar2->AddButton("Camera Off", 50);
-    monbtn = ToolBar2->AddButton("Monitoring", 51);
-    motionbtn = ToolBar2->AddButton("Motion Detection", 52);
-    recordbtn = ToolBar2->AddButton("Recording", 54);
-    moncambtn = ToolBar2->AddButton("Camera Monitoring", 55, TToolButtonStyle::tbsCheck);
-    patrolbtn = ToolBar2->AddButton("Patrol", 72, TToolButtonStyle::tbsCheck);
+    stopbtn = ToolBar2->AddButton("Camera Off", ButtonImage::CameraOff);
+    monbtn = ToolBar2->AddButton("Monitoring", ButtonImage::MonitorMode);
+    motionbtn = ToolBar2->AddButton("Motion Detection", ButtonImage::MotionMode);
+    recordbtn = ToolBar2->AddButton("Recording", ButtonImage::RecordMode);
+    moncambtn = ToolBar2->AddButton("Camera Monitoring", ButtonImage::CameraPolling, TToolButtonStyle::tbsCheck);
+    patrolbtn = ToolBar2->AddButton("Patrol", ButtonImage::PatrolOff, TToolButtonStyle::tbsCheck);
     for (TToolButton* b : {stopbtn, monbtn, motionbtn, recordbtn, moncambtn, patrolbtn})
         b->SetHint(b->Caption());
     // Nothing to command before a connect.
@@ -172,8 +173,11 @@ void Torvmain::buildPages()
     SinglePictureSheet = PageControl2->AddPage("Single Picture");
     auto* zoomBar = new TPanel(SinglePictureSheet);
     zoomBar->SetBevelOuter(TBevelCut::bvNone);
-    auto* zoomLayout = new QHBoxLayout(zoomBar);
+    // The bars wrap to a second row rather than cut a caption when the page
+    // is narrow.
+    auto* zoomLayout = new FlowLayout(zoomBar);
     zoomLayout->setContentsMargins(2, 2, 2, 2);
+    zoomLayout->setSpacing(4);
     SpeedButton33 = new TSpeedButton(zoomBar, "Zoom In");
     SpeedButton34 = new TSpeedButton(zoomBar, "Zoom Out");
     SpeedButton35 = new TSpeedButton(zoomBar, "Actual Size");
@@ -183,7 +187,6 @@ void Torvmain::buildPages()
     for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton33, SpeedButton34, SpeedButton35, SpeedButton36,
                                                       SpeedButton1, ZoomModeLabel})
         zoomLayout->addWidget(w);
-    zoomLayout->addStretch(1);
     ScrollBox1 = new TScrollBox(SinglePictureSheet);
     ScrollBox1->setObjectName("ScrollBox1");
     Bevel2 = new TBevel(ScrollBox1->Client(), TBevelStyle::bsRaised);
@@ -198,14 +201,14 @@ void Torvmain::buildPages()
     QuadSheet = PageControl2->AddPage("2 x 2 Pictures");
     auto* rotateBar = new TPanel(QuadSheet);
     rotateBar->SetBevelOuter(TBevelCut::bvNone);
-    auto* rotateLayout = new QHBoxLayout(rotateBar);
+    auto* rotateLayout = new FlowLayout(rotateBar);
     rotateLayout->setContentsMargins(4, 2, 4, 2);
+    rotateLayout->setSpacing(6);
     rotatecheckbox = new TCheckBox(rotateBar, "Rotate Pictures every");
     rotatespin = new TSpinEdit(rotateBar, 1, 300, 5);
     rotateLayout->addWidget(rotatecheckbox);
     rotateLayout->addWidget(rotatespin);
     rotateLayout->addWidget(new TLabel(rotateBar, "seconds"));
-    rotateLayout->addStretch(1);
     DrawGrid13 = new TDrawGrid(QuadSheet);
     DrawGrid13->setObjectName("DrawGrid13");
     DrawGrid13->DefaultDrawing = false;

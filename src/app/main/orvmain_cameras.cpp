@@ -1,6 +1,7 @@
 // Switching cameras: the current camera (single picture, status line, image
 // enhancer values), the selected mark, clicks on the two grids, and dragging
 // a thumbnail onto a 2 x 2 cell.
+#include "app/main/button_images.h"
 #include "app/main/orvmain.h"
 #include "remote/captions/escape_ampersands.h"
 #include "remote/messages/messages.h"
@@ -50,7 +51,7 @@ void Torvmain::UpdateCameraStatus()
         const int type = manager_->FindCameraType(record.TypeName());
         const bool patrol = type >= 0 && manager_->CameraTypes().At(static_cast<size_t>(type)).PresetCount() != 0;
         patrolbtn->setEnabled(patrol);
-        patrolbtn->SetImageIndex(patrol ? 71 : 72);
+        patrolbtn->SetImageIndex(patrol ? ButtonImage::PatrolOn : ButtonImage::PatrolOff);
         patrolbtn->SetDown(patrol && camera->Patrol() != 0);
     }
 
@@ -90,7 +91,7 @@ void Torvmain::ShowCurrentCamera(int32_t number)
     camera->SetEventFlag(0);
 
     patrolbtn->setEnabled(false);
-    patrolbtn->SetImageIndex(72);
+    patrolbtn->SetImageIndex(ButtonImage::PatrolOff);
     UpdateCameraStatus();
 
     showCameraPicture(number);
