@@ -9,6 +9,7 @@
 #include "remote/settings/password_scramble.h"
 
 #include <QFileInfo>
+#include <QScreen>
 #include <QTextStream>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -429,6 +430,35 @@ TEST_F(MainWindowTest, ADamagedStoredWindowSizeIsBounded)
         EXPECT_LE(w.width(), 16384) << width;
         EXPECT_LE(w.height(), 16384) << height;
         EXPECT_GE(w.width(), 1) << width;
+        FormRegistry::Instance().DestroyAll();
+    }
+}
+
+// A damaged stored size is not taken, nor written back at the close: the
+// window opens at the default size in the middle of the screen.
+TEST_F(MainWindowTest, AStoredSizeThatDoesNotFitTheScreenOpensTheDefaultCentred)
+{
+    struct { int32_t width, height; bool kept; } cases[] = {
+        {1, 16384, false}, {16384, 19, false}, {100000, 100000, false}, {0, 480, false}, {700, 500, true},
+    };
+    for (const auto& k : cases) {
+        editConfig([&](ConfigRecord& c) {
+            c.SetWindowWidth(k.width);
+            c.SetWindowHeight(k.height);
+        });
+        Torvmain& w = start(false);
+        const QRect area = w.screen()->availableGeometry();
+        const QSize want = k.kept ? QSize(k.width, k.height) : QSize(640, 480);
+        ASSERT_TRUE(area.width() >= 700 && area.height() >= 500) << "a screen too small for the cases";
+        EXPECT_EQ(w.size(), want) << k.width << " x " << k.height;
+        if (!k.kept) {
+            EXPECT_EQ(w.pos(), area.topLeft() + QPoint((area.width() - 640) / 2, (area.height() - 480) / 2))
+                << k.width << " x " << k.height;
+        }
+        w.close();
+        ConfigRecord stored;
+        orv::tregconfig().ReadConfig(stored);
+        EXPECT_EQ(QSize(stored.WindowWidth(), stored.WindowHeight()), want) << k.width << " x " << k.height;
         FormRegistry::Instance().DestroyAll();
     }
 }

@@ -222,6 +222,8 @@ private:
     void wireEvents();
     // Asks for a password when required and the remembered one opens nothing.
     void confirmPassword(bool required);
+    // The stored normal size when it fits the screen, else the default centred.
+    void placeNormalWindow();
     void setConnectedButtonsEnabled(bool enabled);
     void showConnectFailure(int32_t status);
     // A camera manager for this window's settings, reporting pictures here.

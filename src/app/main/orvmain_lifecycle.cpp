@@ -7,6 +7,7 @@
 #include "platform/files/long_path.h"
 #include "app/picture_geometry.h"
 #include "app/main/orvmain.h"
+#include "app/main/window_placement.h"
 #include "platform/application.h"
 #include "gui/services.h"
 #include "platform/program_folder.h"
@@ -18,6 +19,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QScreen>
 #include <QLocale>
 #include <QTime>
 #include <algorithm>
@@ -157,9 +159,7 @@ void Torvmain::Init()
         switch (EXTRA.WindowState()) {
         case ExtraRecord::kStateNormal:
             SetWindowState(TWindowState::wsNormal);
-            // A damaged record must not ask for a window no screen can hold.
-            resize(std::clamp(CONFIG.WindowWidth(), 1, kMaxDisplaySide),
-                   std::clamp(CONFIG.WindowHeight(), 1, kMaxDisplaySide));
+            placeNormalWindow();
             break;
         case ExtraRecord::kStateMinimised: SetWindowState(TWindowState::wsMinimized); break;
         case ExtraRecord::kStateMaximised: SetWindowState(TWindowState::wsMaximized); break;
@@ -231,6 +231,18 @@ void Torvmain::confirmPassword(bool required)
 void Torvmain::ConfirmStartupPassword() { confirmPassword(EXTRA1.UserPasswordRequired()); }
 
 void Torvmain::ConfirmActionPassword() { confirmPassword(EXTRA1.PasswordForEverything()); }
+
+void Torvmain::placeNormalWindow()
+{
+    const ConfigRecord defaults;
+    const QRect available = screen() ? screen()->availableGeometry() : QRect();
+    const WindowPlacement place =
+        PlaceNormalWindow(QSize(CONFIG.WindowWidth(), CONFIG.WindowHeight()),
+                          QSize(defaults.WindowWidth(), defaults.WindowHeight()), available);
+    resize(place.size);
+    if (place.topLeft)
+        move(*place.topLeft);
+}
 
 void Torvmain::FormShow(QObject*)
 {
