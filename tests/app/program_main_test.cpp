@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, AnInitFailureIsShownAndEndsTheProgramWithoutItsLoop)
     EXPECT_EQ(RunProgram(), 1);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], "Error reading the system registry -- please write down the next message and contact Quendral");
-    EXPECT_EQ(messages[1], "Registry open key failed");
+    EXPECT_EQ(messages[1], "Registry open key failed: \"" + notAFolder + "\" is not a folder");
     EXPECT_TRUE(FormRegistry::Instance().Forms().empty());
 }
 

@@ -7,6 +7,7 @@
 #include "app/startup_forms.h"
 #include "main_window_fixture.h"
 #include "remote/settings/password_scramble.h"
+#include "support/read_only_folder.h"
 
 #include <QFileInfo>
 #include <QScreen>
@@ -199,6 +200,47 @@ TEST_F(MainWindowTest, CloseWritesEveryRecordOnceAndTheWindowComesBackAsItWas)
     EXPECT_EQ(again.height(), 500);
     EXPECT_EQ(again.Docking().Extent(again.pagecontrol1), 260);
     EXPECT_EQ(again.WindowState(), gui::TWindowState::wsNormal);
+}
+
+// A store that can be read but not written (a read-only folder, or no key
+// yet under a read-only folder): the window starts with what could be read,
+// says once where and why settings cannot be saved, and the close neither
+// fails nor says it again.
+TEST_F(MainWindowTest, ASettingsStoreThatCannotBeWrittenStartsWithWhatItReadAndSaysSoOnce)
+{
+    const std::string keyFolder = registryFile("CONFIG").substr(0, registryFile("CONFIG").rfind('/'));
+    for (bool keyExists : {true, false}) {
+        messages.clear();
+        QDir(QString::fromStdString(home.registryPath())).removeRecursively();
+        QDir().mkpath(QString::fromStdString(home.registryPath()));
+        if (keyExists) {
+            editConfig([](ConfigRecord& c) {
+                c.SetHostAddress("192.0.2.7");
+                c.SetPanelWidth(250);
+            });
+        }
+        const QByteArray before = storedValue("CONFIG");
+        const std::string readOnly = keyExists ? keyFolder : home.registryPath();
+        if (keyExists) // readable by anyone, as a user's own files are to that user
+            QFile::setPermissions(QString::fromStdString(registryFile("CONFIG")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        {
+            orvtest::ScopedReadOnlyFolder guard(readOnly);
+            ASSERT_TRUE(guard.active()) << readOnly;
+            Torvmain& w = start(false);
+            EXPECT_EQ(w.CONFIG.HostAddress(), keyExists ? "192.0.2.7" : "");
+            EXPECT_EQ(w.Docking().Extent(w.pagecontrol1), keyExists ? 250 : 222);
+            ASSERT_EQ(messages.size(), 1u) << keyExists;
+            EXPECT_EQ(messages[0].rfind("Settings cannot be saved:\n", 0), 0u) << messages[0];
+            EXPECT_NE(messages[0].find("\"" + readOnly), std::string::npos) << messages[0];
+            EXPECT_NE(messages[0].find("Permission denied"), std::string::npos) << messages[0];
+            w.close();
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(messages.size(), 1u) << "told once";
+            FormRegistry::Instance().DestroyAll();
+        }
+        EXPECT_EQ(storedValue("CONFIG"), before) << "nothing written, nothing lost";
+    }
 }
 
 TEST_F(MainWindowTest, AMaximisedWindowStartsMaximised)

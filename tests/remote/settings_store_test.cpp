@@ -2,6 +2,7 @@
 #include "platform/registry/registry_error.h"
 #include "remote/settings/registry_key_setting.h"
 #include "remote/settings/tregconfig.h"
+#include "support/read_only_folder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace orv;
 using orvtest::readFile;
@@ -336,6 +338,71 @@ TEST_F(SettingsStore, KeyThatCannotBeOpenedRaisesTheFixedText)
     config.SetHostPort(8888);
     store.WriteConfig(config);
     EXPECT_EQ(readFile(valueFile("CONFIG")), bytesOf(config));
+}
+
+// A read-only store: values that are there are read, a key that is not
+// there (and cannot be made) reads as missing values, and every write fails
+// with the path and the reason.
+TEST_F(SettingsStore, AReadOnlyStoreIsReadAndRefusesWritesWithThePathAndTheReason)
+{
+    ConfigRecord stored = patterned<ConfigRecord>(6);
+    storeRecord(stored);
+    tregconfig store;
+    ::chmod(valueFile("CONFIG").c_str(), 0644); // readable, as a user's own file is to that user
+    {
+        orvtest::ScopedReadOnlyFolder guard(keyFolder());
+        ASSERT_TRUE(guard.active());
+        ConfigRecord config;
+        store.ReadConfig(config);
+        EXPECT_EQ(config, stored);
+        try {
+            store.WriteConfig(ConfigRecord());
+            FAIL() << "written";
+        } catch (const RegistryError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + valueFile("CONFIG") + "\""), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(readFile(valueFile("CONFIG")), bytesOf(stored));
+
+    QDir(QString::fromStdString(home.registryPath())).removeRecursively();
+    QDir().mkpath(QString::fromStdString(home.registryPath()));
+    orvtest::ScopedReadOnlyFolder guard(home.registryPath());
+    ASSERT_TRUE(guard.active());
+    Extra1Record extra1 = patterned<Extra1Record>(7);
+    store.ReadExtra1(extra1);
+    EXPECT_EQ(extra1, Extra1Record()) << "no key: the initial content";
+    EXPECT_FALSE(store.IsOpen());
+    try {
+        store.WriteExtra1(extra1);
+        FAIL() << "written";
+    } catch (const SettingsStoreError& e) {
+        EXPECT_NE(e.detail().find("\"" + home.registryPath() + "/HKEY_CURRENT_USER\": Permission denied"),
+                  std::string::npos)
+            << e.detail();
+    }
+}
+
+// A file where the store's folder should be is named, for reads and writes.
+TEST_F(SettingsStore, AFileInPlaceOfTheStoreFolderIsNamed)
+{
+    const std::string file = home.file("not-a-folder");
+    std::ofstream(file) << "x";
+    struct PointBack { // at the test's own store, however the test ends
+        std::string store;
+        ~PointBack() { setenv("ORVRC_REGISTRY_DIR", store.c_str(), 1); }
+    } pointBack{home.registryPath()};
+    setenv("ORVRC_REGISTRY_DIR", file.c_str(), 1);
+    tregconfig store;
+    ConfigRecord config;
+    for (bool write : {false, true}) {
+        try {
+            write ? store.WriteConfig(config) : store.ReadConfig(config);
+            FAIL() << "no error";
+        } catch (const SettingsStoreError& e) {
+            EXPECT_EQ(e.detail(), "\"" + file + "\" is not a folder") << write;
+        }
+    }
 }
 
 // The file-size limit stops the write half-way; root cannot bypass it.

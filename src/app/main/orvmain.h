@@ -222,8 +222,28 @@ private:
     void wireEvents();
     // Asks for a password when required and the remembered one opens nothing.
     void confirmPassword(bool required);
+    // Init's steps.
+    void resetSessionState();
+    // Reads the records and writes CONFIG, EXTRA and EXTRA1 back; a store
+    // that cannot be read raises with the path and the reason, one that
+    // cannot be written is reported once and the start goes on.
+    void readSettings();
+    void confirmStartupPasswordOrEnd();
+    void applyPrintLayout();
+    void restoreWindowPlacement();
     // The stored normal size when it fits the screen, else the default centred.
     void placeNormalWindow();
+    void chooseDataFolder();
+    void applyThumbnailSize();
+    // FormClose's steps, after the close-once check.
+    void rememberWindowState();
+    void writeSettingsAtClose();
+    void releaseCameraBar();
+    void releaseSessionObjects();
+    // A settings write; its failure (with the path and the reason) is added.
+    static void tryWrite(const std::function<void()>& write, std::vector<std::string>& failures);
+    // Tells the user once per run that settings cannot be saved, and why.
+    void reportUnsavedSettings(const std::vector<std::string>& failures);
     void setConnectedButtonsEnabled(bool enabled);
     void showConnectFailure(int32_t status);
     // A camera manager for this window's settings, reporting pictures here.
@@ -251,6 +271,7 @@ private:
     std::string rememberedPassword_;
     bool shownOnce_ = false;
     bool closedOnce_ = false;
+    bool unsavedSettingsReported_ = false;
     bool connecting_ = false;
     bool busy_ = false;
     int16_t enhancerValue1_ = 3, enhancerValue2_ = 3;

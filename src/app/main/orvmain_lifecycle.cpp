@@ -40,6 +40,17 @@ const char* const kFewColoursWarning =
     "The System is running with 256 or fewer colors. Orvalen will perform all image manipulation in 24-bit "
     "color. However it will be unable to display all these colors and some screen corruption will occur.";
 
+// The start of the one report of a settings store that cannot be written.
+const char* const kSettingsNotSaved = "Settings cannot be saved:";
+
+// The text of a settings error with the path and the reason.
+std::string SettingsErrorText(const std::exception& e)
+{
+    if (const auto* store = dynamic_cast<const SettingsStoreError*>(&e))
+        return std::string(store->what()) + ": " + store->detail();
+    return e.what();
+}
+
 std::string WithTrailingSlash(std::string folder)
 {
     if (!EndsWithSeparator(folder))
@@ -104,10 +115,36 @@ std::string Torvmain::ReadRegistryKeySetting() { return ReadRegistryKeyFromIni()
 
 void Torvmain::Init()
 {
-    // 1. The settings store's key.
     SetRegistryKeySetting(ReadRegistryKeySetting());
+    resetSessionState();
+    Step(LoadResString(msg::ErrorReadingRegistry).c_str(), [&] {
+        readSettings();
+        confirmStartupPasswordOrEnd();
+        regconfig_->ReadDiskMan(DISKMAN);
+        if (CONFIG.OverallFpsChecked())
+            OverallFramesPerSecOFPS1->SetChecked(true);
+    });
+    // The recordings grid comes with its own page.
+    Step(LoadResString(msg::ErrorStartingManager).c_str(), [&] { SetCurrentPicture(); });
+    Step(LoadResString(msg::ErrorThumbHandler).c_str(), [&] { applyPrintLayout(); });
+    busy_ = false;
+    Step(kInitError2, [&] { restoreWindowPlacement(); });
+    chooseDataFolder();
+    Step(kInitError3, [&] { zoomMode_ = kZoomFit; });
+    // The camera manager, not connected yet.
+    programFolder_ = WithTrailingSlash(ProgramFolder());
+    manager_ = newCameraManager();
+    UpdateGridRowCount();
+    applyThumbnailSize();
+    // No captions until the Preferences dialog saves caption settings.
+    CaptionSettings = GlobalCaptionRecord();
+    // A program that is ending starts no version check.
+    if (!CONFIG.NoVersionCheck() && !Application::instance().terminated() && StartVersionCheck)
+        StartVersionCheck();
+}
 
-    // 2. Fresh state.
+void Torvmain::resetSessionState()
+{
     newerVersion_ = false;
     newerVersionText_.clear();
     recordingFiles_.clear();
@@ -117,59 +154,102 @@ void Torvmain::Init()
     enhancerOn_ = 0;
     busy_ = false;
     closedOnce_ = false;
+    unsavedSettingsReported_ = false;
     SetHintHidePause(4000);
+}
 
-    // 3. The settings records and the start-up password.
-    Step(LoadResString(msg::ErrorReadingRegistry).c_str(), [&] {
-        regconfig_ = std::make_unique<tregconfig>();
+void Torvmain::readSettings()
+{
+    regconfig_ = std::make_unique<tregconfig>();
+    std::vector<std::string> unsaved;
+    try {
         regconfig_->ReadConfig(CONFIG);
-        regconfig_->WriteConfig(CONFIG);
+        tryWrite([&] { regconfig_->WriteConfig(CONFIG); }, unsaved);
         regconfig_->ReadExtra(EXTRA);
         regconfig_->ReadAlarmSettings(GALMSET);
         regconfig_->ReadExtra1(EXTRA1);
         regconfig_->ReadFtpSettings(FTPSETTINGS);
         regconfig_->ReadRacSettings(RACSETTINGS);
-        regconfig_->WriteExtra(EXTRA);
-        regconfig_->WriteExtra1(EXTRA1);
-        try {
-            ConfirmStartupPassword();
-        } catch (const std::exception&) {
-            ShowMessage(LoadResString(msg::IncorrectPasswordTerminating));
-            Application::instance().terminate();
-        }
-        regconfig_->ReadDiskMan(DISKMAN);
-        if (CONFIG.OverallFpsChecked())
-            OverallFramesPerSecOFPS1->SetChecked(true);
-    });
+    } catch (const SettingsStoreError& e) {
+        // A store that cannot be read at all: say where and why.
+        throw std::runtime_error(SettingsErrorText(e));
+    }
+    tryWrite([&] { regconfig_->WriteExtra(EXTRA); }, unsaved);
+    tryWrite([&] { regconfig_->WriteExtra1(EXTRA1); }, unsaved);
+    // A store that cannot be written costs this session's changes, not the
+    // session: start with what was read.
+    reportUnsavedSettings(unsaved);
+}
 
-    // 4. The current picture (the recordings grid comes with its own page).
-    Step(LoadResString(msg::ErrorStartingManager).c_str(), [&] { SetCurrentPicture(); });
+void Torvmain::tryWrite(const std::function<void()>& write, std::vector<std::string>& failures)
+{
+    try {
+        write();
+    } catch (const std::exception& e) {
+        failures.push_back(SettingsErrorText(e));
+    }
+}
 
-    // 5. The print layout.
-    Step(LoadResString(msg::ErrorThumbHandler).c_str(), [&] {
-        EXTRA1.ClampPrintLayout();
-        printRows_ = EXTRA1.PrintRows();
-        printColumns_ = EXTRA1.PrintColumns();
-        printList_.clear();
-    });
+void Torvmain::reportUnsavedSettings(const std::vector<std::string>& failures)
+{
+    if (failures.empty() || unsavedSettingsReported_)
+        return;
+    unsavedSettingsReported_ = true;
+    std::string text = kSettingsNotSaved;
+    for (const std::string& failure : failures)
+        text += "\n" + failure;
+    MessageDlg(text, TMsgDlgType::mtError, mbOK);
+}
 
-    // 6. Window placement.
-    busy_ = false;
-    Step(kInitError2, [&] {
-        switch (EXTRA.WindowState()) {
-        case ExtraRecord::kStateNormal:
-            SetWindowState(TWindowState::wsNormal);
-            placeNormalWindow();
-            break;
-        case ExtraRecord::kStateMinimised: SetWindowState(TWindowState::wsMinimized); break;
-        case ExtraRecord::kStateMaximised: SetWindowState(TWindowState::wsMaximized); break;
-        default: break;
-        }
-        PageControl2->SetActivePage(SinglePictureSheet);
-        Docking().SetExtent(pagecontrol1, CONFIG.PanelWidth());
-    });
+void Torvmain::confirmStartupPasswordOrEnd()
+{
+    try {
+        ConfirmStartupPassword();
+    } catch (const std::exception&) {
+        ShowMessage(LoadResString(msg::IncorrectPasswordTerminating));
+        Application::instance().terminate();
+    }
+}
 
-    // 7. The data folder: the stored one when it exists, else the program's.
+void Torvmain::applyPrintLayout()
+{
+    EXTRA1.ClampPrintLayout();
+    printRows_ = EXTRA1.PrintRows();
+    printColumns_ = EXTRA1.PrintColumns();
+    printList_.clear();
+}
+
+void Torvmain::restoreWindowPlacement()
+{
+    switch (EXTRA.WindowState()) {
+    case ExtraRecord::kStateNormal:
+        SetWindowState(TWindowState::wsNormal);
+        placeNormalWindow();
+        break;
+    case ExtraRecord::kStateMinimised: SetWindowState(TWindowState::wsMinimized); break;
+    case ExtraRecord::kStateMaximised: SetWindowState(TWindowState::wsMaximized); break;
+    default: break;
+    }
+    PageControl2->SetActivePage(SinglePictureSheet);
+    Docking().SetExtent(pagecontrol1, CONFIG.PanelWidth());
+}
+
+void Torvmain::placeNormalWindow()
+{
+    const ConfigRecord defaults;
+    const QRect available = screen() ? screen()->availableGeometry() : QRect();
+    const WindowPlacement place =
+        PlaceNormalWindow(QSize(CONFIG.WindowWidth(), CONFIG.WindowHeight()),
+                          QSize(defaults.WindowWidth(), defaults.WindowHeight()), available);
+    resize(place.size);
+    if (place.topLeft)
+        move(*place.topLeft);
+}
+
+void Torvmain::chooseDataFolder()
+{
+    // The stored one when it exists, else the program's; a folder that
+    // cannot be used leaves none.
     try {
         std::string folder = EXTRA.DataFolder();
         if (folder.empty() || !QDir(QString::fromStdString(folder)).exists())
@@ -180,29 +260,16 @@ void Torvmain::Init()
             dataFolder_.clear();
         if (!dataFolder_.empty())
             dataFolder_ = WithTrailingSlash(dataFolder_);
-    } catch (...) {
+    } catch (const std::exception&) {
         dataFolder_.clear(); // no usable data folder: files are found from the current one
     }
+}
 
-    // 8.
-    Step(kInitError3, [&] { zoomMode_ = kZoomFit; });
-
-    // 9. The camera manager, not connected yet.
-    programFolder_ = WithTrailingSlash(ProgramFolder());
-    manager_ = newCameraManager();
-    UpdateGridRowCount();
-
-    // 10. The thumbnail size.
+void Torvmain::applyThumbnailSize()
+{
     DISKMAN.ClampCellSize();
     DrawGrid11->SetDefaultColWidth(DISKMAN.CellWidth());
     DrawGrid11->SetDefaultRowHeight(DISKMAN.CellHeight());
-
-    // 11. No captions until the Preferences dialog saves caption settings.
-    CaptionSettings = GlobalCaptionRecord();
-
-    // 12. A program that is ending starts no version check.
-    if (!CONFIG.NoVersionCheck() && !Application::instance().terminated() && StartVersionCheck)
-        StartVersionCheck();
 }
 
 namespace {
@@ -231,18 +298,6 @@ void Torvmain::confirmPassword(bool required)
 void Torvmain::ConfirmStartupPassword() { confirmPassword(EXTRA1.UserPasswordRequired()); }
 
 void Torvmain::ConfirmActionPassword() { confirmPassword(EXTRA1.PasswordForEverything()); }
-
-void Torvmain::placeNormalWindow()
-{
-    const ConfigRecord defaults;
-    const QRect available = screen() ? screen()->availableGeometry() : QRect();
-    const WindowPlacement place =
-        PlaceNormalWindow(QSize(CONFIG.WindowWidth(), CONFIG.WindowHeight()),
-                          QSize(defaults.WindowWidth(), defaults.WindowHeight()), available);
-    resize(place.size);
-    if (place.topLeft)
-        move(*place.topLeft);
-}
 
 void Torvmain::FormShow(QObject*)
 {
@@ -281,7 +336,14 @@ void Torvmain::FormClose(QObject*, TCloseAction&)
     if (closedOnce_)
         return;
     closedOnce_ = true;
+    rememberWindowState();
+    writeSettingsAtClose();
+    releaseCameraBar();
+    releaseSessionObjects();
+}
 
+void Torvmain::rememberWindowState()
+{
     EXTRA1.SetAlarmsOffDown(alarmbtn->Down());
     EXTRA1.SetTimerOffDown(ToolButton1->Down());
     if (manager_)
@@ -297,39 +359,38 @@ void Torvmain::FormClose(QObject*, TCloseAction&)
     case TWindowState::wsMaximized: EXTRA.SetWindowState(ExtraRecord::kStateMaximised); break;
     }
     CONFIG.SetPanelWidth(Docking().Extent(pagecontrol1));
+}
 
+void Torvmain::writeSettingsAtClose()
+{
     // Closing is always allowed: a record that cannot be written is reported
     // and the others are still written, so one bad value never costs the
     // user the rest of this session's settings.
-    if (regconfig_) {
-        const std::function<void()> writes[] = {
-            [&] { regconfig_->WriteConfig(CONFIG); },
-            [&] { regconfig_->WriteExtra(EXTRA); },
-            [&] { regconfig_->WriteFtpSettings(FTPSETTINGS); },
-            [&] { regconfig_->WriteRacSettings(RACSETTINGS); },
-            [&] { regconfig_->WriteExtra1(EXTRA1); },
-            [&] { regconfig_->WriteDiskMan(DISKMAN); },
-        };
-        std::string failures;
-        for (const auto& write : writes) {
-            try {
-                write();
-            } catch (const std::exception& e) {
-                failures += (failures.empty() ? "" : "\n") + std::string(e.what());
-            }
-        }
-        if (!failures.empty())
-            MessageDlg(failures, TMsgDlgType::mtError, mbOK);
-        regconfig_.reset();
-    }
+    if (!regconfig_)
+        return;
+    std::vector<std::string> unsaved;
+    tryWrite([&] { regconfig_->WriteConfig(CONFIG); }, unsaved);
+    tryWrite([&] { regconfig_->WriteExtra(EXTRA); }, unsaved);
+    tryWrite([&] { regconfig_->WriteFtpSettings(FTPSETTINGS); }, unsaved);
+    tryWrite([&] { regconfig_->WriteRacSettings(RACSETTINGS); }, unsaved);
+    tryWrite([&] { regconfig_->WriteExtra1(EXTRA1); }, unsaved);
+    tryWrite([&] { regconfig_->WriteDiskMan(DISKMAN); }, unsaved);
+    reportUnsavedSettings(unsaved);
+    regconfig_.reset();
+}
 
-    // The camera bar is released only when it exists (the stored flag may
-    // say it was shown in an earlier run).
+void Torvmain::releaseCameraBar()
+{
+    // Only a bar that exists (the stored flag may say it was shown in an
+    // earlier run).
     if (cambar_) {
         cambar_->hide();
         delete cambar_.data();
     }
+}
 
+void Torvmain::releaseSessionObjects()
+{
     currentPicture_.reset();
     kicktimer.SetEnabled(false);
     manager_.reset(); // deferred by the manager itself while one of its waits runs

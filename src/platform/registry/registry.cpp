@@ -25,26 +25,52 @@ bool isFolder(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Creates every missing folder of an absolute or relative path.
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// Creates every missing folder of an absolute or relative path. On failure
+// the error names the folder that could not be made, or the entry in the
+// way (a file where a folder should be), and why.
 bool makeFolders(const std::string& path, std::string& error)
 {
     for (size_t pos = 1; pos <= path.size(); ++pos) {
         if (pos != path.size() && path[pos] != '/')
             continue;
         std::string part = path.substr(0, pos);
-        if (::mkdir(part.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-            error = "Cannot create folder \"" + part + "\": " + std::strerror(errno);
+        if (::mkdir(part.c_str(), kFolderMode) == 0)
+            continue;
+        if (errno != EEXIST) {
+            error = "Cannot create folder " + quoted(part) + ": " + std::strerror(errno);
             return false;
         }
-    }
-    if (!isFolder(path)) {
-        error = "\"" + path + "\" is not a folder";
-        return false;
+        if (!isFolder(part)) {
+            error = quoted(part) + " is not a folder";
+            return false;
+        }
     }
     return true;
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+// Why an existing path cannot serve as a folder: empty when it is missing
+// (so it could be made), else the entry in the way or the system's reason.
+std::string whyNoFolder(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? std::string() : quoted(path) + " is not a folder";
+    if (errno == ENOENT)
+        return {};
+    if (errno != ENOTDIR)
+        return quoted(path) + ": " + std::strerror(errno);
+    // Something above it is not a folder: name that one.
+    for (size_t pos = 1; pos < path.size(); ++pos) {
+        if (path[pos] != '/')
+            continue;
+        const std::string part = path.substr(0, pos);
+        if (::stat(part.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+            return quoted(part) + " is not a folder";
+    }
+    return quoted(path) + ": " + std::strerror(ENOTDIR);
+}
 
 } // namespace
 
@@ -69,11 +95,19 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate)
 {
     CloseKey();
     lastError_.clear();
+    keyMissing_ = false;
     std::string folder = storeFolder_ + "/" + RegistryRootName(root_);
-    if (!isFolder(folder) && !(canCreate && makeFolders(folder, lastError_))) {
-        if (lastError_.empty())
-            lastError_ = "No registry root " + quoted(folder);
-        return false;
+    if (!isFolder(folder)) {
+        if (canCreate) {
+            if (!makeFolders(folder, lastError_))
+                return false;
+        } else {
+            lastError_ = whyNoFolder(folder);
+            keyMissing_ = lastError_.empty();
+            if (keyMissing_)
+                lastError_ = "No registry root " + quoted(folder);
+            return false;
+        }
     }
     for (const std::string& part : SplitKeyPath(key)) {
         if (!IsStorableName(part)) {
@@ -91,6 +125,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate)
         }
         if (!found) {
             lastError_ = "No key " + quoted(folder + "/" + part);
+            keyMissing_ = true;
             return false;
         }
         folder += "/" + *found;

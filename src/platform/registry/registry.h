@@ -30,8 +30,11 @@ public:
 
     // Opens the key under the root ("\Software\X" or "Software\X"), creating
     // missing components when canCreate is set. Returns false when the key
-    // cannot be opened or created; LastError() then says why.
+    // cannot be opened or created; LastError() then says why (the path and
+    // the reason), and KeyMissing() whether it failed only because the key
+    // does not exist (nothing in the way, nothing unreadable).
     bool OpenKey(const std::string& key, bool canCreate);
+    bool KeyMissing() const { return keyMissing_; }
     void CloseKey();
     bool HasCurrentKey() const { return !currentFolder_.empty(); }
     // The folder of the open key; empty when none is open.
@@ -57,6 +60,7 @@ private:
     RegistryRoot root_ = RegistryRoot::CurrentUser;
     std::string currentFolder_;
     std::string lastError_;
+    bool keyMissing_ = false;
 };
 
 } // namespace orv

@@ -38,11 +38,32 @@ void tregconfig::Open()
 
 void tregconfig::Close() { registry_.reset(); }
 
+bool tregconfig::openForReading()
+{
+    try {
+        Open();
+        return true;
+    } catch (const SettingsStoreError&) {
+        // A store that cannot be written (read-only) may still be read; and
+        // where it holds no key yet, every value is missing.
+        registry_ = std::make_unique<TRegistry>();
+        registry_->SetRootKey(ReadRegistryRootFromIni());
+        if (registry_->OpenKey(RegistryKeySetting(), false))
+            return true;
+        const bool missing = registry_->KeyMissing();
+        Close();
+        if (missing)
+            return false;
+        throw;
+    }
+}
+
 template <typename R>
 void tregconfig::readRecord(R& record)
 {
     record = R();
-    Open();
+    if (!openForReading())
+        return; // no key: the initial content stands
     CloseAtEnd closer(*this);
     if (!registry_->ValueExists(R::kValueName))
         return;

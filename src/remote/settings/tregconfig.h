@@ -9,8 +9,11 @@
 // A read first gives the record its initial content (its defaults table, or
 // zeros), then overlays the stored value: a shorter value overlays only its own
 // length; a missing value, one that is not binary data, or one larger than
-// the record leaves the initial content. Other failures to read, and every
-// failure to write, reach the caller as exceptions.
+// the record leaves the initial content. A key that is missing and cannot
+// be created (a read-only store) reads as missing values too. Other failures
+// to read, and every failure to write, reach the caller as exceptions; the
+// error's detail (SettingsStoreError::detail, RegistryError::what) names the
+// path and the reason.
 #pragma once
 
 #include "platform/registry/registry.h"
@@ -71,6 +74,9 @@ public:
     void WriteDiskMan(const DiskManRecord& record);
 
 private:
+    // Opens the key for a read: false when there is no key to read (missing
+    // and cannot be created); throws as Open does for anything else.
+    bool openForReading();
     template <typename R>
     void readRecord(R& record);
     template <typename R>
