@@ -3,7 +3,8 @@
 // JPEG pictures. Prints frames per second and the client's CPU time per
 // frame, with the ratio to the bare work of a frame measured in the same
 // run: a libjpeg decode of the same picture plus a plain loopback
-// connect-send-receive-close of the same bytes.
+// connect-send-receive-close of the same bytes. After the 64-camera run it
+// prints the process's resident memory, its cameras' pictures still held.
 #include "fakes/fake_camera_host.h"
 #include "fakes/fake_pictures.h"
 #include "platform/message_pump.h"
@@ -58,7 +59,23 @@ struct RunResult {
     double fps = 0;
     double cpuPerFrameMs = 0;
     std::vector<std::vector<uint8_t>> samples; // pictures as the host sent them
+    double rssMb = 0;                           // resident memory at the end of the run
 };
+
+// The process's resident memory in MB (VmRSS of /proc/self/status).
+double ResidentMb()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1)
+            break;
+    std::fclose(status);
+    return kb / 1024.0;
+}
 
 RunResult PollFor(int cameras, int seconds, const std::string& dataFolder)
 {
@@ -108,6 +125,7 @@ RunResult PollFor(int cameras, int seconds, const std::string& dataFolder)
     const double elapsed = clock.elapsed() / 1000.0;
     result.fps = frames / elapsed;
     result.cpuPerFrameMs = frames ? cpu / frames : 0;
+    result.rssMb = ResidentMb();
     manager.reset();
     host.stop();
     return result;
@@ -263,6 +281,8 @@ int main(int argc, char** argv)
         std::printf("poll-%d-fps %.1f frames/s\n", cameras, run.fps);
         std::printf("poll-%d-cpu-per-frame %.3f ms ratio=%.2f\n", cameras, run.cpuPerFrameMs,
                     bare > 0 ? run.cpuPerFrameMs / bare : 0.0);
+        if (cameras == 64)
+            std::printf("poll-64-rss %.0f MB\n", run.rssMb);
         std::fflush(stdout);
     }
     return 0;

@@ -248,8 +248,9 @@ std::string CameraHostState::pictureFor(const FrameInfo& frame)
     auto cached = lastPicture_.find(frame.camera);
     if (cached != lastPicture_.end() && cached->second.first == frame.sequence)
         return cached->second.second;
-    std::string jpeg;
-    orv::EncodeJpeg(source_(frame), quality_.load(), jpeg);
+    std::string jpeg = jpegSource_ ? jpegSource_(frame) : std::string();
+    if (jpeg.empty())
+        orv::EncodeJpeg(source_(frame), quality_.load(), jpeg);
     lastPicture_[frame.camera] = {frame.sequence, jpeg};
     return jpeg;
 }
@@ -349,6 +350,13 @@ void CameraHostState::setPictureSource(PictureSource source)
 {
     std::lock_guard lock(pictureMutex_);
     source_ = std::move(source);
+    lastPicture_.clear();
+}
+
+void CameraHostState::setJpegSource(JpegSource source)
+{
+    std::lock_guard lock(pictureMutex_);
+    jpegSource_ = std::move(source);
     lastPicture_.clear();
 }
 

@@ -59,6 +59,10 @@ public:
 
     // Pictures: SolidColourPictures() at 32 x 24 and EveryPoll unless set.
     void setPictureSource(PictureSource source);
+    // JPEG bytes sent as they are, instead of the picture source's (an empty
+    // string or no function: the picture source's).
+    using JpegSource = std::function<std::string(const FrameInfo&)>;
+    void setJpegSource(JpegSource source);
     void setFrameAdvance(FrameAdvance advance, double fps = 0);
     void advanceFrame(int camera);
     int frameSequence(int camera) const; // 0 before the first frame
@@ -107,6 +111,7 @@ private:
 
     std::mutex pictureMutex_; // taken after mutex_ is released; guards the two below
     PictureSource source_ = SolidColourPictures();
+    JpegSource jpegSource_;
     std::map<int, std::pair<int, std::string>> lastPicture_; // slot -> (sequence, JPEG)
 };
 

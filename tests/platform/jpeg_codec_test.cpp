@@ -1,6 +1,7 @@
 // The JPEG codec: round trips, scaled and reduced-colour output, and refusal
 // of any broken or hostile byte string without a crash.
 #include "platform/jpeg/jpeg_codec.h"
+#include "support/flat_jpeg.h"
 #include "support/test_support.h"
 
 #include <QColor>
@@ -213,6 +214,47 @@ TEST(JpegCodec, BrokenInputGivesAnErrorText)
         EXPECT_TRUE(decoded.isNull()) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// The picture's cost is judged from its header, before anything is
+// allocated: more than 8,192 x 4,096 pixels is refused at any scale, and a
+// picture larger than the bytes allowed is refused too.
+TEST(JpegCodec, PicturesTooCostlyAreRefusedFromTheirHeader)
+{
+    const struct {
+        const char* name;
+        int width, height;
+        JpegScale scale;
+        int64_t maxBytes;
+        const char* errorPart; // "" = decodes
+    } cases[] = {
+        {"16,384 x 16,384", 16384, 16384, JpegScale::Full, INT64_MAX, "too large"},
+        {"16,384 x 16,384 at 1/8", 16384, 16384, JpegScale::Eighth, INT64_MAX, "too large"},
+        {"8,193 x 4,096", 8193, 4096, JpegScale::Eighth, INT64_MAX, "too large"},
+        {"4,096 x 8,193", 4096, 8193, JpegScale::Eighth, INT64_MAX, "too large"},
+        {"8,192 x 4,096 at 1/8", 8192, 4096, JpegScale::Eighth, INT64_MAX, ""},
+        // 64 x 48 colour: rows of 192 bytes, 9,216 bytes in all
+        {"exactly the bytes allowed", 64, 48, JpegScale::Full, 9216, ""},
+        {"one byte more than allowed", 64, 48, JpegScale::Full, 9215, "memory left for pictures"},
+        {"allowed once scaled", 64, 48, JpegScale::Half, 2304, ""},
+        // 65 wide: 195 bytes a row, aligned to 196
+        {"rows are 4-byte aligned", 65, 48, JpegScale::Full, 195 * 48, "memory left for pictures"},
+    };
+    for (const auto& c : cases) {
+        JpegDecodeOptions options;
+        options.scale = c.scale;
+        options.maxPictureBytes = c.maxBytes;
+        std::string error;
+        const QImage decoded = DecodeJpeg(orvtest::FlatGreyJpeg(c.width, c.height), options, &error);
+        if (*c.errorPart == '\0') {
+            EXPECT_FALSE(decoded.isNull()) << c.name << ": " << error;
+            EXPECT_LE(decoded.sizeInBytes(), c.maxBytes) << c.name;
+            EXPECT_EQ(decoded.pixelColor(0, 0), QColor(128, 128, 128)) << c.name;
+        } else {
+            EXPECT_TRUE(decoded.isNull()) << c.name;
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
+        }
     }
 }
 

@@ -5,7 +5,10 @@
 
 #include "fakes/fake_pictures.h"
 
+#include "platform/sockets/winsock.h"
+
 #include <QElapsedTimer>
+#include <atomic>
 
 using namespace orv;
 using orvfake::Fault;
@@ -229,4 +232,42 @@ TEST_F(Polling, DeactivatingFromTheChangeCallbackStopsPolling)
     orvtest::waitUntil([] { return false; }, 300);
     EXPECT_EQ(ChangesOf(1), 1);
     EXPECT_EQ(PollsOf(1).size(), 1u);
+}
+
+// The host's name is looked up once for the connection (at login) and its
+// address serves every picture; only a request that fails to connect makes
+// the next one look the name up again.
+TEST_F(Polling, TheHostNameIsLookedUpOnceForManyPictures)
+{
+    std::atomic<int> lookups{0};
+    const ws::HostResolver previous = ws::SetHostResolver([&lookups](const char* name, uint32_t* addr) {
+        if (std::string(name) != "cameras.orvalen.test")
+            return int(ws::WSAHOST_NOT_FOUND);
+        ++lookups;
+        *addr = ws::inet_addr("127.0.0.1");
+        return 0;
+    });
+    struct Restore {
+        ws::HostResolver previous;
+        ~Restore() { ws::SetHostResolver(previous); }
+    } restore{previous};
+
+    host.setCameras({NamedCamera("A"), NamedCamera("B")});
+    config.SetHostAddress("cameras.orvalen.test");
+    Connect();
+    manager->ActivateAll();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return ChangesOf(1) >= 5 && ChangesOf(2) >= 5; }, 20000));
+    EXPECT_EQ(lookups.load(), 1) << "for " << host.countOf(700) + 2 << " requests";
+
+    // Refused connections: each failed connect lets the next request look
+    // the name up again; once the host answers, the address is kept again.
+    host.setListening(false);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return lookups.load() >= 3; }, 10000));
+    host.setListening(true);
+    const size_t seen = changes.size();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return changes.size() >= seen + 2; }, 10000));
+    const int afterRecovery = lookups.load();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return changes.size() >= seen + 8; }, 10000));
+    manager->DeactivateAll();
+    EXPECT_LE(lookups.load(), afterRecovery + 2); // at most one for a request of each camera then in flight
 }

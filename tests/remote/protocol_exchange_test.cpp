@@ -149,6 +149,34 @@ TEST_F(Exchange, HostileHostsEndWithTheirCommError)
     EXPECT_EQ(Run(RequestLogin).header.Status(), StatusSuccess);
 }
 
+// A picture is a JPEG: a picture reply announcing more than 16 MiB is a comm
+// error at its header; any other reply may announce up to 64 MiB.
+TEST_F(Exchange, APictureReplyOver16MiBIsRefusedAtItsHeader)
+{
+    constexpr int32_t k16MiB = 16 * 1024 * 1024;
+    struct Case {
+        const char* what;
+        int32_t code;
+        int32_t announced;
+        int32_t status;
+    };
+    const Case cases[] = {
+        {"picture over 16 MiB", RequestPicture, k16MiB + 1, StatusBadReply},
+        {"picture of 16 MiB", RequestPicture, k16MiB, StatusShortReply},
+        {"camera list over 16 MiB", RequestCameraList, k16MiB + 1, StatusShortReply},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Half the real payload, then the host closes: a reply the client
+        // accepted ends short, one it refused ends at once as a bad reply.
+        host.addFault(Fault{.code = c.code, .action = FaultAction::CloseDuringPayload, .announcedLength = c.announced});
+        RequestArguments args;
+        args.camera = 1;
+        Outcome out = Run(c.code, args);
+        EXPECT_EQ(out.header.Status(), c.status);
+    }
+}
+
 TEST_F(Exchange, AShortPayloadIsDeliveredAsFarAsItCame)
 {
     host.addFault(Fault{.code = 705, .action = FaultAction::CloseDuringPayload});
@@ -227,7 +255,9 @@ TEST_F(Exchange, AbortCompletesAtOnceWithAborted)
 TEST_F(Exchange, HelperGoingAwayDropsRunningRequestsWithoutCallingBack)
 {
     const int descriptors = orvtest::openDescriptorCount();
+    // The host holds both requests, so both still run when the helper goes.
     host.addFault(Fault{.code = 731, .action = FaultAction::NoReplyKeepOpen});
+    host.addFault(Fault{.code = 705, .action = FaultAction::NoReplyKeepOpen});
     int calls = 0;
     {
         TnetTcpPort other;
@@ -235,12 +265,12 @@ TEST_F(Exchange, HelperGoingAwayDropsRunningRequestsWithoutCallingBack)
                             other);
         helper->SendRequest(RequestCameraList, {}, [&](const ReplyHeader&, const std::vector<uint8_t>&) { ++calls; },
                             port);
-        ASSERT_TRUE(orvtest::waitUntil([&] { return host.countOf(731) == 1; }));
+        ASSERT_TRUE(orvtest::waitUntil([&] { return host.countOf(731) == 1 && host.countOf(705) == 1; }));
         helper.reset();
     }
-    orvtest::waitUntil([] { return false; }, 100);
-    EXPECT_EQ(calls, 0);
+    // The host sees both connections closed; nothing was called back meanwhile.
     EXPECT_TRUE(orvtest::waitUntil([&] { return host.openConnections() == 0; }));
+    EXPECT_EQ(calls, 0);
     EXPECT_LE(orvtest::openDescriptorCount(), descriptors);
 }
 

@@ -1,9 +1,11 @@
 // The one JPEG codec of the project, over libjpeg. Pictures from the network
 // are untrusted: any byte string gives either a picture or an error text,
-// never a crash or an exit, and no side may exceed kJpegMaxSide pixels.
+// never a crash or an exit; no side may exceed kJpegMaxSide pixels and no
+// picture kJpegMaxPixels, judged from the header before anything is allocated.
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,9 @@ inline constexpr QImage::Format kBitmapFormat = QImage::Format_BGR888;
 
 // Largest width or height a JPEG may declare before it is refused.
 inline constexpr int kJpegMaxSide = 16384;
+// Largest number of pixels (8,192 x 4,096, about 33.5 million) a JPEG may
+// declare before it is refused, whatever the scale it is decoded at.
+inline constexpr int64_t kJpegMaxPixels = int64_t{8192} * 4096;
 
 // A decode gives the picture at 1/1, 1/2, 1/4 or 1/8 of its size (rounded up).
 enum class JpegScale { Full = 1, Half = 2, Quarter = 4, Eighth = 8 };
@@ -31,6 +36,9 @@ struct JpegDecodeOptions {
     // Told the percentage done (0..100, rising) while decoding; must not throw
     // (an exception stops the decode with an error).
     std::function<void(int percent)> progress;
+    // The most bytes the decoded picture may take (QImage::sizeInBytes); a
+    // picture that would take more is refused before it is allocated.
+    int64_t maxPictureBytes = INT64_MAX;
 };
 
 // Decodes with the fast integer DCT. Returns a null image on failure, with

@@ -85,6 +85,12 @@ bool Decoder::start()
               + std::to_string(kJpegMaxSide) + " a side)";
         return false;
     }
+    if (int64_t(cinfo_.image_width) * cinfo_.image_height > kJpegMaxPixels) {
+        error = "JPEG picture too large: " + std::to_string(cinfo_.image_width) + " x "
+              + std::to_string(cinfo_.image_height) + " pixels (at most "
+              + std::to_string(kJpegMaxPixels) + " pixels)";
+        return false;
+    }
     cinfo_.scale_num = 1;
     cinfo_.scale_denom = unsigned(options_.scale);
     cinfo_.dct_method = JDCT_IFAST;
@@ -101,11 +107,20 @@ bool Decoder::start()
         cinfo_.desired_number_of_colors = kQuantisedColours;
         break;
     }
-    jpeg_start_decompress(&cinfo_);
-
+    jpeg_calc_output_dimensions(&cinfo_);
     const QImage::Format format = cinfo_.quantize_colors ? QImage::Format_Indexed8
                                 : cinfo_.output_components == 1 ? QImage::Format_Grayscale8
                                                                 : kBitmapFormat;
+    // A QImage row is 4-byte aligned.
+    const int64_t rowBytes = (int64_t(cinfo_.output_width) * (format == kBitmapFormat ? 3 : 1) + 3) / 4 * 4;
+    const int64_t pictureBytes = rowBytes * cinfo_.output_height;
+    if (pictureBytes > options_.maxPictureBytes) {
+        error = "JPEG picture of " + std::to_string(cinfo_.output_width) + " x "
+              + std::to_string(cinfo_.output_height) + " pixels would pass the memory left for pictures";
+        return false;
+    }
+    jpeg_start_decompress(&cinfo_);
+
     image = QImage(int(cinfo_.output_width), int(cinfo_.output_height), format);
     if (image.isNull()) {
         error = "Not enough memory for a JPEG picture of " + std::to_string(cinfo_.output_width)

@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <mutex>
+
 namespace orv::ws {
 
 namespace {
@@ -232,17 +234,17 @@ std::string inet_ntoa(uint32_t addr)
     return buf;
 }
 
-int gethostbyname(const char* name, uint32_t* addr)
+namespace {
+
+int systemResolver(const char* name, uint32_t* addr)
 {
-    if (!name || !*name)
-        return fail(WSAHOST_NOT_FOUND);
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* res = nullptr;
     const int rc = ::getaddrinfo(name, nullptr, &hints, &res);
     if (rc != 0)
-        return fail(WinsockErrorFromResolver(rc, errno));
+        return WinsockErrorFromResolver(rc, errno);
     uint32_t found = 0;
     bool any = false;
     for (addrinfo* p = res; p; p = p->ai_next) {
@@ -254,7 +256,36 @@ int gethostbyname(const char* name, uint32_t* addr)
     }
     ::freeaddrinfo(res);
     if (!any)
-        return fail(WSANO_DATA);
+        return WSANO_DATA;
+    *addr = found;
+    return 0;
+}
+
+std::mutex resolverLock;
+HostResolver currentResolver;
+
+} // namespace
+
+HostResolver SetHostResolver(HostResolver resolver)
+{
+    std::lock_guard<std::mutex> guard(resolverLock);
+    std::swap(currentResolver, resolver);
+    return resolver;
+}
+
+int gethostbyname(const char* name, uint32_t* addr)
+{
+    if (!name || !*name)
+        return fail(WSAHOST_NOT_FOUND);
+    HostResolver resolver;
+    {
+        std::lock_guard<std::mutex> guard(resolverLock);
+        resolver = currentResolver;
+    }
+    uint32_t found = 0;
+    const int code = resolver ? resolver(name, &found) : systemResolver(name, &found);
+    if (code != 0)
+        return fail(code);
     if (addr)
         *addr = found;
     return 0;

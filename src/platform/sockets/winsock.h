@@ -13,6 +13,7 @@
 #include "platform/message_target.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orv::ws {
@@ -106,6 +107,13 @@ std::string inet_ntoa(uint32_t addr);
 // code when it cannot be resolved. Blocks while the resolver works.
 int gethostbyname(const char* name, uint32_t* addr);
 int gethostname(char* buf, int len);
+
+// What gethostbyname asks for a name that is not empty: 0 and the address,
+// or a 11001-11004 code. The system's resolver unless replaced: a test counts
+// lookups or answers names of its own. Returns the resolver it replaces (an
+// empty one puts the system's back).
+using HostResolver = std::function<int(const char* name, uint32_t* addr)>;
+HostResolver SetHostResolver(HostResolver resolver);
 
 // The start-up information of the layer (there is nothing to start).
 struct WSADATA {

@@ -212,9 +212,16 @@ void tremotewebcammanager::HandlePictureReply(const ReplyHeader& header, const s
     if (number < 1 || number > cameras_.GetCount() || size_t(number) > pictures_.size())
         return;
     if (header.NoNewPicture() == 0) {
-        QImage picture = DecodeJpeg(std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()));
-        if (!picture.isNull()) // a picture that does not decode keeps the previous one
-            pictures_[size_t(number) - 1] = std::move(picture);
+        QImage& kept = pictures_[size_t(number) - 1];
+        // The new picture replaces this camera's own, within what the others leave.
+        JpegDecodeOptions options;
+        options.maxPictureBytes = pictureBudget_ - (pictureBytes_ - kept.sizeInBytes());
+        QImage picture = DecodeJpeg(std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()),
+                                    options);
+        if (!picture.isNull()) { // a picture that does not decode keeps the previous one
+            pictureBytes_ += picture.sizeInBytes() - kept.sizeInBytes();
+            kept = std::move(picture);
+        }
     }
     if (onChange_) {
         ++dispatching_;

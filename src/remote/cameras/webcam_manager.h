@@ -108,8 +108,15 @@ public:
     uint32_t RefreshInterval() const { return refreshInterval_; }
     tremoteorvhelper& Helper() { return *helper_; }
 
-    // A camera's successful picture reply: decode, keep, tell the owner.
+    // A camera's successful picture reply: decode, keep, tell the owner. A
+    // picture that does not decode, or whose decoded form would take the
+    // cameras' pictures past the budget, keeps the camera's previous one.
     void HandlePictureReply(const ReplyHeader& header, const std::vector<uint8_t>& payload);
+
+    // The most bytes all cameras' decoded pictures may take together.
+    static constexpr int64_t kDefaultPictureBudget = int64_t{1} << 30;
+    void SetPictureBudget(int64_t bytes) { pictureBudget_ = bytes; }
+    int64_t PictureBytes() const { return pictureBytes_; }
 
     // True while a command of the manager or a camera waits, or the change
     // callback runs.
@@ -127,6 +134,8 @@ private:
     std::unique_ptr<CommandPort> commands_;
     twebcamlist1<tremotewebcam> cameras_; // owns the cameras
     std::vector<QImage> pictures_;
+    int64_t pictureBytes_ = 0; // held by pictures_
+    int64_t pictureBudget_ = kDefaultPictureBudget;
     uint32_t refreshInterval_;
     CameraChangeCallback onChange_;
     CameraTypeList types_;

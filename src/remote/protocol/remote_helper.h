@@ -49,6 +49,14 @@ public:
     const std::string& HostAddress() const { return host_; }
     int32_t HostPort() const { return port_; }
 
+    // Where requests connect: the host's name is resolved once, by the first
+    // request (the login), and its address serves every later request; a
+    // request that fails to connect forgets it, so the next one resolves
+    // the name again.
+    const std::string& RequestHost() const { return resolved_.empty() ? host_ : resolved_; }
+    void RememberResolvedHost(const std::string& address) { resolved_ = address; }
+    void ForgetResolvedHost() { resolved_.clear(); }
+
     // Time limits of the requests started from now on.
     const RequestLimits& Limits() const { return limits_; }
     void SetConnectTimeout(uint32_t ms) { limits_.connectTimeoutMs = ms; }
@@ -56,6 +64,7 @@ public:
 
 private:
     std::string host_;
+    std::string resolved_; // the dotted address of host_; empty = not resolved
     int32_t port_;
     std::string user_, password_, thirdLogin_;
     std::vector<std::unique_ptr<tremoterequest>> pending_;

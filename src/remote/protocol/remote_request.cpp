@@ -16,6 +16,11 @@ constexpr int kWouldBlock = 10035;
 
 } // namespace
 
+int32_t RequestLimits::MaxPayloadFor(int32_t requestCode)
+{
+    return requestCode == RequestPicture ? MaxPicturePayload : MaxPayload;
+}
+
 bool ReplyArrivedWhole(const ReplyHeader& reply)
 {
     switch (reply.Status()) {
@@ -72,7 +77,8 @@ tremoterequest::tremoterequest(tremoteorvhelper& helper, const RequestRecord& re
         if (live())
             HandleReadyToSend();
     };
-    port.SetRemoteHost(helper.HostAddress());
+    port.SetRemoteHost(helper.RequestHost());
+    helper.RememberResolvedHost(port.RemoteHost());
     port.SetRemotePort(helper.HostPort());
     port.SetInBufferSize(kSocketBufferSize);
     port.SetOutBufferSize(kSocketBufferSize);
@@ -109,6 +115,7 @@ void tremoterequest::ArmInactivityTimer()
 
 void tremoterequest::HandleConnected(int statusCode, const std::string&)
 {
+    connected_ = statusCode == 0;
     if (statusCode != 0) {
         timer_.SetEnabled(false);
         CloseAndComplete();
@@ -158,7 +165,7 @@ void tremoterequest::HandleDataIn(const std::string& text, bool)
             return;
         awaitingHeader_ = false;
         const int32_t length = header_.PayloadLength();
-        if (length < 0 || length > RequestLimits::MaxPayload) {
+        if (length < 0 || length > RequestLimits::MaxPayloadFor(record_.Code())) {
             // A length no host sends: nothing is allocated or acknowledged.
             badReply_ = true;
             CloseAndComplete();
@@ -229,6 +236,8 @@ void tremoterequest::Complete()
     // port, which the destructor must then leave alone.
     started_ = false;
     timer_.SetEnabled(false);
+    if (!connected_)
+        helper_->ForgetResolvedHost(); // the address may have moved: look the name up again
     if (aborted_)
         header_.SetStatus(StatusAborted);
     else if (awaitingHeader_)

@@ -34,6 +34,9 @@ struct RequestLimits {
     uint32_t connectTimeoutMs = 20000;   // connect phase
     uint32_t inactivityLimitMs = 30000;  // once connected: no byte from the host for this long
     static constexpr int32_t MaxPayload = 64 * 1024 * 1024;
+    // A picture (request 700) is a JPEG: far less than any other reply.
+    static constexpr int32_t MaxPicturePayload = 16 * 1024 * 1024;
+    static int32_t MaxPayloadFor(int32_t requestCode);
 };
 
 // False for the statuses the client gives a request whose reply did not come
@@ -89,6 +92,7 @@ private:
     uint64_t payloadReceived_ = 0;   // every payload byte, also beyond the announced length
     size_t sendOffset_ = 0;          // bytes of the record taken by the port
     bool started_ = false;           // the port's connection is ours to close
+    bool connected_ = false;         // the connect succeeded
     bool badReply_ = false;
     bool aborted_ = false;
     bool completing_ = false;

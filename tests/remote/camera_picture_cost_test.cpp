@@ -1,0 +1,89 @@
+// What a camera's pictures may cost: a picture too large for its header's
+// size or for the cameras' budget keeps the previous one, and memory stays
+// small whatever a hostile host announces.
+#include "camera_test_fixture.h"
+
+#include "fakes/fake_pictures.h"
+#include "support/flat_jpeg.h"
+
+#include <fstream>
+#include <string>
+
+using namespace orv;
+using orvfake::NamedCamera;
+
+namespace {
+
+class PictureCost : public orvtest::CameraHostTest {};
+
+// A field of /proc/self/status in kB ("VmHWM", "VmRSS"); -1 when unknown.
+long StatusKb(const std::string& field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+// Starts the peak resident size afresh from the current one.
+bool ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return StatusKb("VmHWM") <= StatusKb("VmRSS") + 1024;
+}
+
+} // namespace
+
+// A 1 MB picture that declares 16,384 x 16,384 pixels would decode to 805 MB
+// for each camera: it is refused from its header, the previous picture stays
+// and the process's peak memory does not move.
+TEST_F(PictureCost, AHugeDeclaredPictureKeepsThePreviousOneAndCostsNoMemory)
+{
+    const std::string huge = orvtest::FlatGreyJpeg(16384, 16384);
+    ASSERT_LT(huge.size(), 1'100'000u);
+    host.setCameras({NamedCamera("A"), NamedCamera("B"), NamedCamera("C")});
+    host.setJpegSource([&huge](const orvfake::FrameInfo& frame) { return frame.sequence >= 2 ? huge : std::string(); });
+    Connect();
+    ASSERT_TRUE(ResetPeakMemory());
+    const long before = StatusKb("VmHWM");
+    manager->ActivateAll();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return ChangesOf(1) >= 4 && ChangesOf(2) >= 4 && ChangesOf(3) >= 4; }, 20000));
+    manager->DeactivateAll();
+    const long grownKb = StatusKb("VmHWM") - before;
+    EXPECT_LT(grownKb, 200 * 1024) << "peak memory grew by " << grownKb << " kB";
+    for (int n = 1; n <= 3; ++n) {
+        const QImage kept = manager->GetThumbnail(n);
+        ASSERT_EQ(kept.size(), QSize(32, 24)) << n;
+        EXPECT_TRUE(Near(kept.pixel(16, 12), orvfake::SolidColourFor(n, 1))) << n;
+    }
+}
+
+// All cameras' decoded pictures together stay within the budget: a camera
+// whose picture would pass it keeps the one it has (here: none); the others
+// go on replacing theirs.
+TEST_F(PictureCost, APictureThatWouldPassTheBudgetKeepsThePreviousOne)
+{
+    constexpr int64_t kPicture = 96 * 24; // 32 x 24 at 3 bytes a pixel, rows 4-byte aligned
+    host.setCameras({NamedCamera("A"), NamedCamera("B"), NamedCamera("C")});
+    Connect();
+    manager->SetPictureBudget(2 * kPicture);
+    int64_t mostHeld = 0;
+    onChange = [&](const ReplyHeader&) { mostHeld = std::max(mostHeld, manager->PictureBytes()); };
+    manager->ActivateAll();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return ChangesOf(1) >= 4 && ChangesOf(2) >= 4 && ChangesOf(3) >= 4; }, 20000));
+    manager->DeactivateAll();
+    EXPECT_EQ(mostHeld, 2 * kPicture);
+    int withPicture = 0;
+    for (int n = 1; n <= 3; ++n) {
+        const QImage kept = manager->GetThumbnail(n);
+        if (kept.isNull())
+            continue;
+        ++withPicture;
+        // its own picture is replaced within the budget: the latest frame
+        const int latest = manager->GetCamera(n)->Echo1();
+        EXPECT_TRUE(Near(kept.pixel(16, 12), orvfake::SolidColourFor(n, latest))) << n;
+    }
+    EXPECT_EQ(withPicture, 2);
+}
