@@ -1,0 +1,59 @@
+// Helpers of the MIME tests: scratch folders, files, running the real peers
+// (coreutils, Python, sharutils, mpack), and codecs over memory.
+#pragma once
+
+#include "inet/mime/codec_memory_stream.h"
+
+#include <QTemporaryDir>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mimetest {
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+// A folder removed at the end of the test.
+class Scratch {
+public:
+    std::string path() const { return dir_.path().toStdString(); }
+    std::string file(const std::string& name) const { return path() + "/" + name; }
+    void write(const std::string& name, const std::string& bytes) const { WriteFile(file(name), bytes); }
+    std::string read(const std::string& name) const { return ReadFile(file(name)); }
+    std::vector<std::string> names() const; // the files in it, sorted
+
+private:
+    QTemporaryDir dir_;
+};
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+// Runs a program to its end, with the input on its stdin.
+ProcessResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& input = {},
+                  const std::string& workingDir = {});
+// Debian's Python with a script; the script's arguments follow it.
+ProcessResult Python(const std::string& script, const std::vector<std::string>& args = {},
+                     const std::string& input = {});
+
+// Reproducible bytes: random, or text with LF line ends.
+std::string RandomBytes(size_t n, uint32_t seed);
+std::string RandomText(size_t n, uint32_t seed, int highEvery = 0); // a byte above 127 every highEvery bytes
+std::string Utf8Text(size_t n, uint32_t seed); // lines of Cyrillic and Latin words
+
+// A codec run over memory: the input bytes (in text mode when asked), a
+// growable output, the code.
+struct CodecRun {
+    int code = 0;
+    std::string out;
+};
+using Codec = std::function<int(orv::mime::CodecStream& in, orv::mime::CodecStream& out)>;
+CodecRun RunCodec(const Codec& codec, const std::string& input, bool textInput = false);
+
+std::string Crlf(std::string lfText);     // LF line ends as CR LF
+std::string Lf(std::string crlfText);     // CR LF line ends as LF
+
+} // namespace mimetest
