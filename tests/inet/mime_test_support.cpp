@@ -29,7 +29,7 @@ std::vector<std::string> Scratch::names() const
     return out;
 }
 
-ProcessResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
                   const std::string& workingDir)
 {
     QProcess p;
@@ -57,7 +57,7 @@ ProcessResult Python(const std::string& script, const std::vector<std::string>& 
 {
     std::vector<std::string> all{"-c", script};
     all.insert(all.end(), args.begin(), args.end());
-    return Run("/usr/bin/python3", all, input);
+    return RunProgram("/usr/bin/python3", all, input);
 }
 
 std::string RandomBytes(size_t n, uint32_t seed)

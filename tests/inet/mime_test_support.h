@@ -33,7 +33,7 @@ struct ProcessResult {
     std::string out, err;
 };
 // Runs a program to its end, with the input on its stdin.
-ProcessResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& input = {},
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input = {},
                   const std::string& workingDir = {});
 // Debian's Python with a script; the script's arguments follow it.
 ProcessResult Python(const std::string& script, const std::vector<std::string>& args = {},
