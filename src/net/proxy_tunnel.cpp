@@ -2,7 +2,6 @@
 // the proxy, "CONNECT host:port HTTP/1.0" (with basic authorisation when a
 // user or password is set); the proxy's reply is collected until its blank
 // line, and only a 2xx status reports the connection as up.
-#include "net/base64.h"
 #include "net/net_socket.h"
 
 #include "platform/text/base64.h"

@@ -4,7 +4,7 @@
 #include "inet/mime/codecs.h"
 #include "inet/mime/mime_errors.h"
 #include "mime_test_support.h"
-#include "net/base64.h"
+#include "platform/text/base64.h"
 
 #include <gtest/gtest.h>
 

@@ -96,13 +96,13 @@ TEST_F(MimeEngineTest, RoundTripThroughAFileAndDecodedPartsAsFiles)
     EXPECT_EQ(text(E::kPartData, 1), "caf\xC3\xA9 =\n");
     EXPECT_TRUE(tmp.dir.names().empty()); // the copy of the body is gone again
     const std::string file = text(E::kPartFile, 0);
-    EXPECT_EQ(ReadFile(file), binary);
+    EXPECT_EQ(readFile(file), binary);
     EXPECT_EQ(text(E::kPartData, 0), binary);
     ASSERT_EQ(tmp.dir.names().size(), 1u); // the decoded file stays
     EXPECT_TRUE(tmp.dir.names()[0].starts_with("mim"));
     EXPECT_EQ(file, tmp.dir.file(tmp.dir.names()[0]));
     EXPECT_EQ(text(E::kPartFile, 0), file); // made once
-    EXPECT_EQ(ReadFile(text(E::kPartFile, 1)), "caf\xC3\xA9 =\n");
+    EXPECT_EQ(readFile(text(E::kPartFile, 1)), "caf\xC3\xA9 =\n");
 }
 
 TEST_F(MimeEngineTest, ProgressRunsOverAllPartsAndIsSilentBeyond100)

@@ -1,7 +1,7 @@
 // Taking messages apart: the examples, the codes, and line ends of every kind.
 #include "inet/mime/mime_errors.h"
 #include "mime_engine_fixture.h"
-#include "net/base64.h"
+#include "platform/text/base64.h"
 
 using namespace orv;
 using namespace mimetest;

@@ -115,7 +115,7 @@ protected:
     void expectPythonReads(const std::string& message, const std::vector<Attachment>& parts)
     {
         Scratch out;
-        WriteFile(out.file("message.eml"), message);
+        writeFile(out.file("message.eml"), message);
         const ProcessResult r = Python(kEmailRead, {out.file("message.eml"), out.path()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const std::vector<std::string> lines = splitLines(r.out);
@@ -134,14 +134,14 @@ protected:
     void expectMunpackReads(const std::string& message, const std::vector<Attachment>& parts)
     {
         Scratch out;
-        WriteFile(out.file("message.eml"), Lf(message));
+        writeFile(out.file("message.eml"), Lf(message));
         const std::string unpacked = out.file("unpacked");
         ASSERT_EQ(RunProgram("mkdir", {unpacked}).exitCode, 0);
         const ProcessResult r = RunProgram("munpack", {"-t", "-q", "-C", unpacked, out.file("message.eml")});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         std::map<std::string, std::string> files;
         for (const std::string& name : splitLines(RunProgram("ls", {unpacked}).out))
-            files[name] = ReadFile(unpacked + "/" + name);
+            files[name] = readFile(unpacked + "/" + name);
         EXPECT_EQ(files.size(), parts.size()) << r.out;
         for (const Attachment& a : parts) {
             const std::string expected = a.text ? Lf(a.bytes) : a.bytes;
@@ -193,7 +193,7 @@ TEST_F(MimePeerMessages, PythonsMessagesComeOutByteForByte)
         set(E::kAction, int64_t{5});
         set(E::kMessage, py.file("message.eml").c_str());
         ASSERT_EQ(set(E::kAction, int64_t{1}), 0);
-        EXPECT_EQ(ReadFile(text(E::kPartFile, 1)), py.read("blob"));
+        EXPECT_EQ(readFile(text(E::kPartFile, 1)), py.read("blob"));
         ::unlink(text(E::kPartFile, 1).c_str());
     }
 }

@@ -2,29 +2,14 @@
 
 #include <QDir>
 #include <QProcess>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 namespace mimetest {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<std::string> Scratch::names() const
 {
     std::vector<std::string> out;
-    for (const QString& n : QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+    for (const QString& n : QDir(QString::fromStdString(path())).entryList(QDir::Files | QDir::Hidden, QDir::Name))
         out.push_back(n.toStdString());
     return out;
 }

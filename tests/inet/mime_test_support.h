@@ -3,8 +3,8 @@
 #pragma once
 
 #include "inet/mime/codec_memory_stream.h"
+#include "support/test_files.h"
 
-#include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,20 +12,15 @@
 
 namespace mimetest {
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
+using orvtest::readFile;
+using orvtest::writeFile;
 
-// A folder removed at the end of the test.
-class Scratch {
+// A folder removed at the end of the test, with its files by name.
+class Scratch : public orvtest::ScratchFolder {
 public:
-    std::string path() const { return dir_.path().toStdString(); }
-    std::string file(const std::string& name) const { return path() + "/" + name; }
-    void write(const std::string& name, const std::string& bytes) const { WriteFile(file(name), bytes); }
-    std::string read(const std::string& name) const { return ReadFile(file(name)); }
+    void write(const std::string& name, const std::string& bytes) const { writeFile(file(name), bytes); }
+    std::string read(const std::string& name) const { return readFile(file(name)); }
     std::vector<std::string> names() const; // the files in it, sorted
-
-private:
-    QTemporaryDir dir_;
 };
 
 struct ProcessResult {

@@ -1,7 +1,6 @@
 // The connection object on its own: the HTTP proxy tunnel against a
 // scripted proxy, the deliveries around a close this side asks for, and the
 // options the open socket carries.
-#include "net/base64.h"
 #include "net/net_socket.h"
 #include "platform/application.h"
 #include "fakes/scripted_peer.h"

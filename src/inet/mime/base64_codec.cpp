@@ -1,7 +1,7 @@
 // base64 over codec streams: whole lines handed to the output at once.
 #include "inet/mime/codec_results.h"
 #include "inet/mime/codecs.h"
-#include "net/base64.h"
+#include "platform/text/base64.h"
 
 namespace orv::mime {
 

@@ -66,7 +66,7 @@ int CodecFileStream::openFile(const std::string& name, bool sequential)
         return kCannotOpen;
     if (sequential)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    fd_ = fd;
+    fd_.reset(fd);
     fileName_ = name;
     fill_ = pos_ = 0;
     return 0;
@@ -80,7 +80,7 @@ int CodecFileStream::createFile(const std::string& name)
     const int fd = ::open(name.c_str(), flags, 0666);
     if (fd < 0)
         return errno == EEXIST && !Overwrite ? kFileExists : kCannotCreate;
-    fd_ = fd;
+    fd_.reset(fd);
     fileName_ = name;
     fill_ = pos_ = 0;
     return 0;
@@ -88,9 +88,7 @@ int CodecFileStream::createFile(const std::string& name)
 
 void CodecFileStream::close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     fill_ = pos_ = 0;
 }
 
@@ -120,11 +118,11 @@ int CodecFileStream::Open(const std::string& name, Access access, bool binary, u
     } else {
         if (const int r = openFile(first, false))
             return r;
-        size = sizeOf(fd_);
+        size = sizeOf(fd_.get());
         Total = size;
         if (numbered_) {
             while (NextFile() == 0)
-                Total += sizeOf(fd_);
+                Total += sizeOf(fd_.get());
             close();
             if (const int r = openFile(first, false))
                 return r;
@@ -150,11 +148,11 @@ int CodecFileStream::Open(const std::string& name, Access access, bool binary, u
 bool CodecFileStream::refill()
 {
     pos_ = fill_ = 0;
-    if (fd_ < 0 || writing_ || buffer_.empty())
+    if (!fd_ || writing_ || buffer_.empty())
         return true;
     ssize_t got;
     do
-        got = ::read(fd_, buffer_.data(), buffer_.size());
+        got = ::read(fd_.get(), buffer_.data(), buffer_.size());
     while (got < 0 && errno == EINTR);
     if (got < 0) {
         Error = kCannotRead;
@@ -252,10 +250,10 @@ bool CodecFileStream::writeOut()
     const char* p = buffer_.data();
     size_t left = fill_;
     fill_ = 0;
-    if (fd_ < 0)
+    if (!fd_)
         return left == 0;
     while (left > 0) {
-        const ssize_t n = ::write(fd_, p, left);
+        const ssize_t n = ::write(fd_.get(), p, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "inet/mime/codec_stream.h"
+#include "platform/files/unique_fd.h"
 
 #include <memory>
 #include <vector>
@@ -51,7 +52,7 @@ private:
     std::string fileName_;
     size_t fill_ = 0;         // bytes in the buffer
     size_t pos_ = 0;          // read position in the buffer
-    int fd_ = -1;
+    UniqueFd fd_;
     bool writing_ = false;
     bool numbered_ = false;
 };

@@ -1,6 +1,6 @@
 #include "inet/mime/header_walk.h"
 
-#include <strings.h>
+#include "platform/text/latin1_case.h"
 
 namespace orv::mime {
 
@@ -21,7 +21,7 @@ size_t findNoCase(std::string_view hay, std::string_view needle, size_t from)
     if (needle.size() > hay.size())
         return std::string_view::npos;
     for (size_t i = from; i + needle.size() <= hay.size(); ++i)
-        if (::strncasecmp(hay.data() + i, needle.data(), needle.size()) == 0)
+        if (Latin1EqualsIgnoreCase(hay.substr(i, needle.size()), needle))
             return i;
     return std::string_view::npos;
 }
@@ -41,10 +41,7 @@ std::string valueAt(std::string_view params, size_t start)
 
 } // namespace
 
-bool SameText(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
+bool SameText(std::string_view a, std::string_view b) { return Latin1EqualsIgnoreCase(a, b); }
 
 std::vector<Header> WalkHeaders(std::string_view block)
 {

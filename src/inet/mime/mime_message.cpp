@@ -3,6 +3,7 @@
 #include "inet/mime/mime_message.h"
 
 #include "inet/mime/mime_errors.h"
+#include "platform/files/unique_fd.h"
 
 #include <fcntl.h>
 #include <new>
@@ -43,11 +44,8 @@ int MimeMessage::AttachFile(uint32_t index, const std::string& fileName)
         return kInvalidPartIdx;
     }
     struct stat st {};
-    const int fd = fileName.find('\0') == std::string::npos ? ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    const bool usable = fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-    if (fd >= 0)
-        ::close(fd);
-    if (!usable) {
+    const UniqueFd fd(fileName.find('\0') == std::string::npos ? ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC) : -1);
+    if (!fd || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
         SetErrorText(ErrorText(kNoFileGiven));
         return kNoFileGiven;
     }

@@ -1,6 +1,6 @@
 #include "inet/mime/mime_part.h"
 
-#include <strings.h>
+#include "platform/text/latin1_case.h"
 
 namespace orv::mime {
 
@@ -29,7 +29,7 @@ uint32_t LookUpEncoding(std::string_view value)
 {
     for (uint32_t i = 0; i < kEncodingCount; ++i) {
         const std::string_view text = kEncodingTexts[i];
-        if (value.size() <= text.size() && ::strncasecmp(value.data(), text.data(), value.size()) == 0)
+        if (value.size() <= text.size() && Latin1EqualsIgnoreCase(value, text.substr(0, value.size())))
             return i;
     }
     return kUnknownEncoding;
@@ -67,7 +67,7 @@ void ApplyFileDefaults(MimePart& p, const std::string& fileName)
     if (const size_t dot = base.rfind('.'); dot != std::string::npos) {
         const std::string extension = base.substr(dot + 1);
         for (const auto& row : kExtensions) {
-            if (::strcasecmp(extension.c_str(), row.extension) == 0) {
+            if (Latin1EqualsIgnoreCase(extension, row.extension)) {
                 p.encoding = row.encoding;
                 p.contentType = row.contentType;
                 break;

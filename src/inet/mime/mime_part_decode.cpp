@@ -6,6 +6,7 @@
 #include "inet/mime/mime_errors.h"
 #include "inet/mime/mime_message.h"
 #include "inet/mime/temp_file.h"
+#include "platform/files/unique_fd.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,16 +18,6 @@ namespace orv::mime {
 namespace {
 
 constexpr size_t kCopyPiece = 16384;
-
-// A file descriptor closed at the end of its scope.
-struct Fd {
-    int fd;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 // A temporary file removed at the end of its scope.
 struct TempCopy {
@@ -41,22 +32,22 @@ struct TempCopy {
 // Copies length bytes at offset of the message file into the file to.
 int copyRange(const std::string& messageFile, uint64_t offset, uint64_t length, const std::string& to)
 {
-    const Fd in{::open(messageFile.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0)
+    const UniqueFd in(::open(messageFile.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in)
         return kCannotReadMessage;
-    const Fd out{::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
-    if (out.fd < 0)
+    const UniqueFd out(::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (!out)
         return kNoTempFile;
     char piece[kCopyPiece];
     while (length > 0) {
         const size_t want = length < kCopyPiece ? static_cast<size_t>(length) : kCopyPiece;
-        const ssize_t got = ::pread(in.fd, piece, want, static_cast<off_t>(offset));
+        const ssize_t got = ::pread(in.get(), piece, want, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) // the file ends before the body does: it changed since the parse
             return kCannotReadMessage;
         for (ssize_t done = 0; done < got;) {
-            const ssize_t w = ::write(out.fd, piece + done, static_cast<size_t>(got - done));
+            const ssize_t w = ::write(out.get(), piece + done, static_cast<size_t>(got - done));
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0)
