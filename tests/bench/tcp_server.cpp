@@ -8,7 +8,7 @@
 //     DataIn only counts (InBufferSize 262,144, MaxLineLength 65535),
 //     against a blocking recv loop with a 64 KiB buffer on an accepted
 //     socket with the same buffer size.
-// Prints: name value unit ratio=<engine / plain>, the best of three runs each.
+// Prints: name value unit ratio=<engine / plain>, the best of five runs each.
 #include "net/tcp_daemon_engine.h"
 #include "platform/message_pump.h"
 #include "tcpecho/tcp_echo_server.h"
@@ -230,17 +230,21 @@ double engineThroughput()
     return got == kStream ? kStream / (1024.0 * 1024.0) / s : -1;
 }
 
-template <typename F>
-double best(F run)
+// The best of five runs of each, the two taking turns so that a change in
+// the machine's load weighs on both alike. Negative when a run failed.
+template <typename F, typename G>
+std::pair<double, double> bestOfTurns(F plain, G engine)
 {
-    double b = -1;
-    for (int i = 0; i < 3; ++i) {
-        const double v = run();
-        if (v < 0)
-            return -1;
-        b = std::max(b, v);
+    double p = -1, e = -1;
+    for (int i = 0; i < 5; ++i) {
+        const double pv = plain();
+        const double ev = engine();
+        if (pv < 0 || ev < 0)
+            return {-1, -1};
+        p = std::max(p, pv);
+        e = std::max(e, ev);
     }
-    return b;
+    return {p, e};
 }
 
 } // namespace
@@ -248,10 +252,8 @@ double best(F run)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const double plainConn = best(plainConnections);
-    const double engineConn = best(engineConnections);
-    const double plainMb = best(plainThroughput);
-    const double engineMb = best(engineThroughput);
+    const auto [plainConn, engineConn] = bestOfTurns(plainConnections, engineConnections);
+    const auto [plainMb, engineMb] = bestOfTurns(plainThroughput, engineThroughput);
     if (plainConn < 0 || engineConn < 0 || plainMb < 0 || engineMb < 0) {
         std::fprintf(stderr, "tcp-server: a run failed (%.0f %.0f %.0f %.0f)\n", plainConn, engineConn, plainMb, engineMb);
         return 1;
