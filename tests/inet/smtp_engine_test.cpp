@@ -371,3 +371,23 @@ TEST_F(SmtpFixture, AHandlerMayDestroyTheComponentDuringASend)
     server.peer->join();
     EXPECT_TRUE(server.messages.empty());
 }
+
+TEST_F(SmtpFixture, TheTerminalSendsUseTheirOwnVerbs)
+{
+    ScriptedMailServer server;
+    aim(server.port());
+    message("you@x", "t");
+    const std::pair<TnetsmtpActions, const char*> cases[] = {
+        {smtpSendToTerminalAndEmail, "SAML"}, {smtpSendToTerminalOrEmail, "SOML"}, {smtpSendToTerminalOnly, "SEND"}};
+    for (auto [action, verb] : cases) {
+        smtp.SendTo() = {"you@x"};
+        EXPECT_EQ(run(action), "") << verb;
+    }
+    run(smtpDisconnect);
+    server.peer->join();
+    for (auto [action, verb] : cases)
+        EXPECT_NE(server.received.find(std::string("\r\n") + verb + " FROM:<me@example.invalid>\r\nRCPT TO:<you@x>\r\n"),
+                  std::string::npos)
+            << verb;
+    EXPECT_EQ(server.messages.size(), 3u);
+}
