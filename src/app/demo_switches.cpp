@@ -1,5 +1,7 @@
 #include "app/demo_switches.h"
 
+#include "app/outside_close.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
@@ -26,7 +28,7 @@ void ArmDemoSwitches(gui::TForm& mainWindow)
             else
                 std::fprintf(stderr, "orvrc: cannot write the screenshot %s\n", file.c_str());
         }
-        window->close();
+        CloseMainWindowFromOutside(*window, OutsideClose::QuitTimer);
     });
 }
 

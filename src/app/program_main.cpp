@@ -5,8 +5,11 @@
 #include "app/form_registry.h"
 #include "platform/files/long_path.h"
 #include "app/main/orvmain.h"
+#include "app/outside_close.h"
 #include "app/startup_forms.h"
 #include "platform/application.h"
+#include "platform/exit_hook.h"
+#include "platform/termination_signals.h"
 #include "gui/color.h"
 #include "gui/services.h"
 #include "platform/ini_file.h"
@@ -50,6 +53,10 @@ int RunProgram()
         // A folder whose long form cannot be found is used as it is.
     }
 
+    // Requests to end from outside (SIGTERM, SIGINT, SIGHUP) end the start-up
+    // until the main window runs; from then on they close it.
+    TerminationSignals endRequests([](int) { Application::instance().terminate(); });
+
     FormRegistry& forms = FormRegistry::Instance();
     CreateStartupForms();
     Torvmain& mainWindow = forms.Get<Torvmain>();
@@ -73,6 +80,10 @@ int RunProgram()
     if (!app.terminated()) {
         TForm::SetMainForm(&mainWindow);
         ArmDemoSwitches(mainWindow);
+        endRequests.setHandler([&](int) { CloseMainWindowFromOutside(mainWindow, OutsideClose::Signal); });
+        // The window system's library ends the process itself when the
+        // display goes away: the close runs from the exit handlers then.
+        const ExitHook displayGone([&] { CloseMainWindowFromOutside(mainWindow, OutsideClose::DisplayGone); });
         mainWindow.show();
         if (!app.terminated())
             code = QApplication::exec();
