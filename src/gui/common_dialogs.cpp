@@ -36,13 +36,13 @@ bool RunFileDialog(const FileDialogRequest& request, std::string& fileName, QFil
     if (!request.defaultExt.empty())
         dialog.setDefaultSuffix(ToQString(request.defaultExt));
     if (!request.initialDir.empty())
-        dialog.setDirectory(ToQString(request.initialDir));
+        dialog.setDirectory(QString::fromStdString(request.initialDir));
     if (!request.fileName.empty())
-        dialog.selectFile(ToQString(request.fileName));
+        dialog.selectFile(QString::fromStdString(request.fileName));
     WaitScope wait;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    fileName = FromQString(dialog.selectedFiles().front());
+    fileName = dialog.selectedFiles().front().toStdString();
     return true;
 }
 
@@ -67,11 +67,11 @@ bool RealSaveFileDialog(const FileDialogRequest& request, std::string& fileName)
 bool RealFolderDialog(const std::string& title, std::string& folder)
 {
     WaitScope wait;
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, ToQString(title), ToQString(folder),
+    const QString chosen = QFileDialog::getExistingDirectory(nullptr, ToQString(title), QString::fromStdString(folder),
                                                              QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty())
         return false;
-    folder = FromQString(chosen);
+    folder = chosen.toStdString();
     return true;
 }
 

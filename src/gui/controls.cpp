@@ -3,6 +3,7 @@
 #include "gui/form.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -42,6 +43,13 @@ void TLabel::SetFont(const TFont& font)
     QPalette p = palette();
     p.setColor(QPalette::WindowText, ToQColor(font.Color));
     setPalette(p);
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        Click();
 }
 
 TGroupBox::TGroupBox(QWidget* parent, const std::string& caption) : QGroupBox(parent)

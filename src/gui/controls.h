@@ -51,7 +51,13 @@ public:
     // The control the label names (its accelerator focuses it).
     QWidget* FocusControl() const { return buddy(); }
     void SetFocusControl(QWidget* control) { setBuddy(control); }
+    // A left click on the label (e.g. a web address).
+    TNotifyEvent OnClick;
+    void Click() { Fire(OnClick, this); }
     std::string Name;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     std::string caption_;

@@ -96,7 +96,7 @@ void PdfFilePrintTarget::BeginDoc(const std::string& title)
     if (Printing())
         throw PrintError("Printing in progress");
     file_ = nextFile_();
-    auto writer = std::make_unique<QPdfWriter>(ToQString(file_));
+    auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(file_));
     writer->setResolution(kResolution);
     writer->setPageSize(QPageSize(QPageSize::A4));
     writer->setPageOrientation(OrientationOf(landscape_));
@@ -104,7 +104,7 @@ void PdfFilePrintTarget::BeginDoc(const std::string& title)
     writer->setTitle(ToQString(title));
     writer->setCreator(QStringLiteral("Orvalen Remote Control"));
     if (!painter_.begin(writer.get())) {
-        QFile::remove(ToQString(file_));
+        QFile::remove(QString::fromStdString(file_));
         throw PrintError("Cannot create file \"" + file_ + "\"");
     }
     writer_ = std::move(writer);
@@ -122,7 +122,7 @@ void PdfFilePrintTarget::EndDoc()
         return;
     const bool ended = painter_.end();
     writer_.reset();
-    if (!ended || !QFile::exists(ToQString(file_)))
+    if (!ended || !QFile::exists(QString::fromStdString(file_)))
         throw PrintError("Error writing to \"" + file_ + "\"");
 }
 
@@ -132,7 +132,7 @@ void PdfFilePrintTarget::Abort()
         return;
     painter_.end();
     writer_.reset();
-    QFile::remove(ToQString(file_));
+    QFile::remove(QString::fromStdString(file_));
 }
 
 QPainter& PdfFilePrintTarget::Painter()
@@ -159,14 +159,14 @@ std::string PdfFilePrintTarget::Description() const { return "PDF files"; }
 std::string NextPrintFileName()
 {
     const char* dir = std::getenv("ORVRC_PRINT_DIR");
-    QString folder = dir && *dir ? QString::fromLocal8Bit(dir) : ToQString(ProgramFolder());
+    QString folder = dir && *dir ? QString::fromLocal8Bit(dir) : QString::fromStdString(ProgramFolder());
     QDir().mkpath(folder);
     for (int n = 1;; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "print-%04d.pdf", n);
         const QString path = QDir(folder).filePath(QString::fromLatin1(name));
         if (!QFile::exists(path))
-            return FromQString(path);
+            return path.toStdString();
     }
 }
 

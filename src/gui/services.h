@@ -37,7 +37,8 @@ struct MessageRequest {
     unsigned buttons = mbOK;
 };
 
-// An open or save dialog as a form sets it up.
+// An open or save dialog as a form sets it up. Paths are the file system's
+// bytes (UTF-8); the title and filter are single-byte texts.
 struct FileDialogRequest {
     std::string title;
     std::string filter;      // "Camera Definitions|*.CDF|All files|*.*" (see file_filter.h)

@@ -3,25 +3,15 @@
 // back by pdftotext and pdfinfo.
 #include "gui/print_target.h"
 #include "gui/print_text.h"
+#include "support/run_tool.h"
 #include "support/test_support.h"
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace orv::gui;
 
 namespace {
-
-// Runs a poppler tool and returns its standard output.
-std::string RunPoppler(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return "<" + tool.toStdString() + " failed: " + p.readAllStandardError().toStdString() + ">";
-    return p.readAllStandardOutput().toStdString();
-}
 
 // The value of one "Key:   value" line of pdfinfo's output.
 std::string InfoField(const std::string& info, const std::string& key)
@@ -93,9 +83,9 @@ TEST(GuiPrintText, PdfFileReadsBackLineByLine)
     PdfFilePrintTarget target([&] { return file; });
     PrintTextLines(target, "Error Log", {"Print of a log", "", "first line", "second\tline"});
     EXPECT_EQ(target.LastFile(), file);
-    const std::string text = RunPoppler("pdftotext", {"-layout", QString::fromStdString(file), "-"});
+    const std::string text = orvtest::runTool("pdftotext", {"-layout", file, "-"});
     EXPECT_NE(text.find("Print of a log\n\nfirst line\nsecond"), std::string::npos) << text;
-    const std::string info = "\n" + RunPoppler("pdfinfo", {QString::fromStdString(file)});
+    const std::string info = "\n" + orvtest::runTool("pdfinfo", {file});
     EXPECT_EQ(InfoField(info, "Pages"), "1");
     EXPECT_EQ(InfoField(info, "Title"), "Error Log");
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
 #include <QTextStream>
@@ -29,10 +30,14 @@ orv::gui::TPageControl* OnlyPageControl(orv::gui::TForm& form)
     return all.size() == 1 ? all.front() : nullptr;
 }
 
+// Lets the form lay itself out and background readers (a folder tree's)
+// deliver, for a short while.
 void Settle()
 {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 150)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 } // namespace

@@ -3,13 +3,27 @@
 // grabs it (s.Grab) when the form is shown without ShowModal.
 #include "gallery.h"
 
+#include "app/dialogs/aboutbox.h"
+#include "app/dialogs/addheadedit.h"
+#include "app/dialogs/createdirdlg.h"
 #include "app/dialogs/getpwstring.h"
+#include "app/dialogs/globalsave.h"
+#include "app/dialogs/imageproc.h"
+#include "app/dialogs/loadprog.h"
+#include "app/dialogs/motionsettings.h"
 #include "app/dialogs/preferences.h"
+#include "app/dialogs/quenseldir.h"
+#include "app/dialogs/selectwebcam.h"
+#include "app/dialogs/showtextfile.h"
+#include "app/dialogs/slistedit.h"
+#include "app/dialogs/waitdownload.h"
 #include "app/dialogs/selthumbsize.h"
 #include "app/form_registry.h"
 #include "app/main/orvmain.h"
 #include "remote/captions/global_caption_record.h"
 #include "remote/settings/host_file_record.h"
+
+#include <QDir>
 
 namespace orvgallery {
 
@@ -38,6 +52,27 @@ void SampleHostsAndCaption(GallerySample& s)
     caption.SetBackgroundColor(0x00800000);
     orv::SaveGlobalCaptionRecord(s.File(orv::GlobalCaptionFileName), caption);
 }
+// A few lines of an error log.
+std::string SampleLog(GallerySample& s)
+{
+    s.WriteFile("errors.txt", "15/03/2023 11:58:02 Cam002: Communications timeout\r\n"
+                              "15/03/2023 11:58:07 Cam002: Connect failure\r\n"
+                              "15/03/2023 11:59:40 Cam002: back on line\r\n");
+    return s.File("errors.txt");
+}
+
+// A folder with two subfolders for the folder picker.
+std::string SampleFolder(GallerySample& s)
+{
+    QDir(QString::fromStdString(s.Home())).mkpath("pictures/2023-03-14");
+    QDir(QString::fromStdString(s.Home())).mkpath("pictures/2023-03-15");
+    return s.File("pictures");
+}
+
+const std::vector<orv::WebcamListEntry> kSampleWebcams = {
+    {"Harbour", "http://cams.example.invalid/harbour.jpg", "http://example.invalid/harbour"},
+    {"Market Square", "http://town.invalid/square.jpg", "http://town.invalid/"},
+};
 } // namespace
 
 const std::vector<GalleryEntry>& GalleryForms()
@@ -47,6 +82,18 @@ const std::vector<GalleryEntry>& GalleryForms()
         {"Tselthumbsize", [](GallerySample&) { int w, h; Form<orv::Tselthumbsize>().Execute(GallerySample::Picture(320, 240), "Cam001", w, h); }},
         {"Tgetpwstring", [](GallerySample&) { Form<orv::Tgetpwstring>().AskPassword("Enter Password"); }},
         {"TPreferences", [](GallerySample& s) { SampleHostsAndCaption(s); Form<orv::TPreferences>().Execute(s.Config, s.Extra1, s.DiskMan, 0); }},
+        {"Tshowtextfile", [](GallerySample& s) { Form<orv::Tshowtextfile>().Execute(SampleLog(s), "Error Log"); }},
+        {"tquenseldir", [](GallerySample& s) { std::string f = SampleFolder(s); Form<orv::tquenseldir>().Execute(f); }},
+        {"Tcreatedirdlg", [](GallerySample& s) { std::string f = SampleFolder(s); Form<orv::Tcreatedirdlg>().Execute(f); }},
+        {"Timageproc", [](GallerySample& s) { static int16_t c = 3, d = 12; auto& f = Form<orv::Timageproc>(); f.Setup(c, d); s.Grab(f); }},
+        {"TAboutBox", [](GallerySample&) { Form<orv::TAboutBox>().Execute(); }},
+        {"Tslistedit", [](GallerySample&) { std::vector<std::string> c{"Harbour", "Beach"}, a{"Market Square"}; Form<orv::Tslistedit>().Execute(c, a); }},
+        {"Tselectwebcam", [](GallerySample&) { std::vector<int> chosen; Form<orv::Tselectwebcam>().Execute(kSampleWebcams, chosen); }},
+        {"Twaitdownload", [](GallerySample& s) { s.Grab(Form<orv::Twaitdownload>()); }},
+        {"Tloadprog", [](GallerySample& s) { auto& f = Form<orv::Tloadprog>(); f.StatusLabel->SetCaption("Harbour"); f.ProgressBar1->SetPosition(40); s.Grab(f); }},
+        {"Taddheadedit", [](GallerySample&) { std::string h = "Accept: image/jpeg"; Form<orv::Taddheadedit>().Execute(h); }},
+        {"TGlobalsave", [](GallerySample& s) { s.Grab(Form<orv::TGlobalsave>()); }},
+        {"Tmotionsettings", [](GallerySample& s) { s.Grab(Form<orv::Tmotionsettings>()); }},
     };
     return forms;
 }

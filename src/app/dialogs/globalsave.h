@@ -1,18 +1,21 @@
-// The form TGlobalsave: created at start-up with the others; its controls and
-// behaviour come with the command that opens it.
+// "Global Save Settings": its one button fetches the motion detection
+// settings (which hold nothing). Created with the other forms; no command
+// opens it.
 #pragma once
 
+#include "gui/controls.h"
 #include "gui/form.h"
 
 namespace orv {
 
 class TGlobalsave : public gui::TForm {
 public:
-    void BuildForm() override
-    {
-        setObjectName("globalsave");
-        SetCaption("Global Save Settings");
-    }
+    void BuildForm() override;
+
+    void MotionBtnClick(QObject* sender);
+
+    gui::TButton* MotionBtn = nullptr;
+    gui::TButton* CloseBtn = nullptr;
 };
 
 } // namespace orv

@@ -1,0 +1,158 @@
+// The image enhancer, the about box and the forms no command opens.
+#include "app/dialogs/aboutbox.h"
+#include "app/dialogs/addheadedit.h"
+#include "app/dialogs/imageproc.h"
+#include "app/dialogs/loadprog.h"
+#include "app/dialogs/selectwebcam.h"
+#include "app/dialogs/slistedit.h"
+#include "app/dialogs/waitdownload.h"
+#include "app/form_registry.h"
+#include "modal_script.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace orv;
+using orvtest::ModalScript;
+
+namespace {
+class SmallDialogsTest : public ::testing::Test {
+protected:
+    void TearDown() override { FormRegistry::Instance().DestroyAll(); }
+    template <class F> F& form() { return FormRegistry::Instance().Get<F>(); }
+};
+} // namespace
+
+TEST_F(SmallDialogsTest, EnhancerSlidersWriteTheValuesBackAtOnceAndTellTheOwner)
+{
+    Timageproc& enhancer = form<Timageproc>();
+    int16_t cutoff = 7, depth = 0; // 0 is out of range: it comes back as 1
+    int changes = 0;
+    enhancer.OnChange = [&](QObject*) { ++changes; };
+    enhancer.Setup(cutoff, depth);
+    EXPECT_TRUE(enhancer.isVisible());
+    EXPECT_EQ(enhancer.CutoffBar->Position(), 7);
+    EXPECT_EQ(depth, 1);
+    const int afterSetup = changes;
+    enhancer.show();
+    enhancer.DepthBar->setFocus();
+    QTest::keyClick(enhancer.DepthBar, Qt::Key_Right);
+    EXPECT_EQ(depth, 2);
+    enhancer.CutoffBar->SetPosition(99);
+    EXPECT_EQ(cutoff, 40);
+    EXPECT_EQ(changes, afterSetup + 2);
+    enhancer.CloseBtn->Click();
+    EXPECT_FALSE(enhancer.isVisible());
+}
+
+TEST_F(SmallDialogsTest, AboutBoxOpensTheWebAddressWhenItIsClicked)
+{
+    std::vector<std::string> opened;
+    ModalScript script;
+    gui::ScopedServices shell({.shellOpen = [&](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    }});
+    script.then<TAboutBox>([](TAboutBox& f) {
+        f.show();
+        QTest::mouseClick(f.WebAddressLabel, Qt::LeftButton);
+        f.hide();
+        return int(gui::mrOk);
+    });
+    form<TAboutBox>().Execute();
+    EXPECT_EQ(opened, std::vector<std::string>{"http://www.orvalen.invalid/"});
+    EXPECT_EQ(VersionText(), "2005-06-20");
+}
+
+TEST_F(SmallDialogsTest, ScreensaverListMovesNamesAndKeepsTheSelectionPosition)
+{
+    ModalScript script;
+    script.then<Tslistedit>([](Tslistedit& f) {
+        f.CurrentList->SetSelected(1, true);
+        f.CurrentList->SetSelected(2, true);
+        f.ToAvailableBtn->Click(); // "b" and "c" go across
+        EXPECT_EQ(f.CurrentList->Items(), (std::vector<std::string>{"a", "d"}));
+        EXPECT_EQ(f.CurrentList->ItemIndex(), 1); // the line now at the first moved one's place
+        EXPECT_EQ(f.AvailableList->Items(), (std::vector<std::string>{"x", "b", "c"}));
+        f.AvailableList->SetItemIndex(2);
+        f.ToCurrentBtn->Click(); // "c" back, the last line: the selection goes to the new last
+        EXPECT_EQ(f.AvailableList->ItemIndex(), 1);
+        f.AllToCurrentBtn->Click();
+        EXPECT_EQ(f.AvailableList->Count(), 0);
+        EXPECT_EQ(f.AvailableList->SelCount(), 0);
+        f.ToCurrentBtn->Click(); // nothing left to move
+        f.OKBtn->Click();
+        return f.ModalResult();
+    });
+    std::vector<std::string> current{"a", "b", "c", "d"}, available{"x"};
+    ASSERT_TRUE(form<Tslistedit>().Execute(current, available));
+    EXPECT_EQ(current, (std::vector<std::string>{"a", "d", "c", "x", "b"}));
+    EXPECT_TRUE(available.empty());
+}
+
+TEST_F(SmallDialogsTest, SelectWebcamFindsByEitherAddressWithoutRegardToCase)
+{
+    const std::vector<WebcamListEntry> entries = {
+        {"Harbour", "http://cams.example.invalid/harbour.jpg", "http://example.invalid/"},
+        {"Square", "http://town.invalid/square.jpg", "http://CAMS.example.invalid/info"},
+        {"Beach", "http://beach.invalid/now.jpg", ""},
+    };
+    EXPECT_EQ(FindWebcams(entries, "cams.EXAMPLE"), (std::vector<int>{0, 1}));
+    EXPECT_EQ(FindWebcams(entries, "now.jpg"), (std::vector<int>{2}));
+    EXPECT_TRUE(FindWebcams(entries, "nowhere").empty());
+
+    ModalScript script;
+    script.then<Tselectwebcam>([](Tselectwebcam& f) {
+        f.FindBtn->Click(); // no text
+        f.FindEdit->SetText("CAMS");
+        f.FindBtn->Click();
+        EXPECT_EQ(f.FoundList->Items(), (std::vector<std::string>{"Harbour", "Square"}));
+        f.SelectAllBtn->Click();
+        f.FoundList->OnDblClick(f.FoundList); // a double click is OK
+        return f.ModalResult();
+    });
+    std::vector<int> chosen;
+    ASSERT_TRUE(form<Tselectwebcam>().Execute(entries, chosen));
+    EXPECT_EQ(chosen, (std::vector<int>{0, 1}));
+    EXPECT_EQ(script.boxes, std::vector<std::string>{"Please enter some text to find"});
+}
+
+TEST_F(SmallDialogsTest, DownloadBarMovesOnlyWhileShownAndWrapsAtItsEnd)
+{
+    Twaitdownload& wait = form<Twaitdownload>();
+    EXPECT_FALSE(wait.Timer1.Enabled());
+    wait.show();
+    EXPECT_TRUE(wait.Timer1.Enabled());
+    EXPECT_EQ(wait.Timer1.Interval(), 400u);
+    for (int i = 0; i < 100; ++i)
+        wait.Timer1Timer();
+    EXPECT_EQ(wait.ProgressBar1->Position(), 100);
+    wait.Timer1Timer();
+    EXPECT_EQ(wait.ProgressBar1->Position(), 0);
+    wait.hide();
+    EXPECT_FALSE(wait.Timer1.Enabled());
+}
+
+TEST_F(SmallDialogsTest, LoadProgressCancelTellsTheOwnerAndHeaderEditorClears)
+{
+    Tloadprog& progress = form<Tloadprog>();
+    progress.CancelBtn->Click(); // no owner yet: nothing happens
+    int cancels = 0;
+    progress.OnCancel = [&](QObject*) { ++cancels; };
+    progress.CancelBtn->Click();
+    EXPECT_EQ(cancels, 1);
+
+    ModalScript script;
+    script.then<Taddheadedit>([](Taddheadedit& f) {
+        EXPECT_EQ(f.HeaderMemo->Text(), "Accept: image/jpeg");
+        f.ClearBtn->Click();
+        EXPECT_EQ(f.HeaderMemo->Text(), "");
+        f.HeaderMemo->SetText("X-Camera: 2");
+        f.OKBtn->Click();
+        return f.ModalResult();
+    });
+    std::string headers = "Accept: image/jpeg";
+    ASSERT_TRUE(form<Taddheadedit>().Execute(headers));
+    EXPECT_EQ(headers, "X-Camera: 2");
+    EXPECT_EQ(form<Taddheadedit>().Caption(), "Additonal HTTP Headers");
+}
