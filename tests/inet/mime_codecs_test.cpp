@@ -140,6 +140,25 @@ TEST(MimeUUEncode, WritesBeginDataAndTheClose)
     EXPECT_EQ(UUEncode(none, zout, "", "644", 0, 0), kNoUUFileName);
 }
 
+TEST(MimeCodecs, AnInputThatCannotBeReadIsAFailureNotAnEnd)
+{
+    Scratch dir;
+    const std::vector<std::pair<const char*, std::function<int(CodecStream&, CodecStream&)>>> codecs = {
+        {"uuencode", [](CodecStream& i, CodecStream& o) { return UUEncode(i, o, "x", "644", 0, 0); }},
+        {"base64", [](CodecStream& i, CodecStream& o) { return Base64Encode(i, o, 0); }},
+        {"copy", [](CodecStream& i, CodecStream& o) { return CopyStream(i, o); }},
+        {"qp", [](CodecStream& i, CodecStream& o) { return QPEncode(i, o, 0); }},
+    };
+    for (const auto& [name, codec] : codecs) {
+        CodecFileStream in(nullptr, false, SeriesKind::UUEncoded);
+        ASSERT_EQ(in.Open(dir.path(), Access::Read, true, 0), 0); // a folder: every read fails
+        std::string out;
+        CodecMemoryStream o(out);
+        EXPECT_EQ(codec(in, o), kCannotRead) << name;
+        EXPECT_EQ(out.find("end"), std::string::npos) << name;
+    }
+}
+
 TEST(MimeUUEncode, SplitsIntoNumberedFilesWithTheirBanners)
 {
     Scratch dir;

@@ -178,3 +178,37 @@ TEST_F(MimeEngineTest, TheHeaderBlockFollowsEveryChange)
     set(E::kPartHeaders, "X-Own: 1\r\n");
     EXPECT_EQ(text(E::kPartHeaders), "X-Own: 1\r\n");
 }
+
+TEST(MimeErrors, EveryCodeHasItsText)
+{
+    const std::pair<int, const char*> cases[] = {
+        {0, ""},
+        {1, "Short uuencoded file"},
+        {2, "The closing `end' was not found"},
+        {3, "Can't create the file for write (illegal name ?)"},
+        {4, "Can't open the file for read (doesn't exist?)"},
+        {5, "Can't read from file"},
+        {6, "Can't write to file (disk full?)"},
+        {7, "Please supply a filename for uuencoded data"},
+        {8, "File exists and `Overwrite' was set to `False'"},
+        {9, "There's not enough space in output string"},
+        {10, ""},
+        {11, "Please supply a filename for the encoded data"},
+        {12, ""},
+        {15, ""},
+        {16, "The given filename doesn't exist"},
+        {17, "There are no more files where to read from or write to"},
+        {18, "The starting `begin' was not found. Is it uuencoded data?"},
+        {200, "Out of memory."},
+        {280, "Invalid PartIdx"},
+        {281, "Unknown MIME type"},
+        {282, "No MIME-boundary found"},
+        {283, "No file given"},
+        {284, ""},
+        {285, "Could not create a temporary file to decode the data"},
+        {286, "Can't read from Message file"},
+        {287, "Too many MIME parts."},
+    };
+    for (auto [code, text] : cases)
+        EXPECT_STREQ(mime::ErrorText(code), text) << code;
+}
