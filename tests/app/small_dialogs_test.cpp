@@ -1,14 +1,19 @@
-// The image enhancer, the about box and the forms no command opens.
+// The image enhancer, the about box, the recording properties and the forms
+// no command opens.
 #include "app/dialogs/aboutbox.h"
 #include "app/dialogs/addheadedit.h"
 #include "app/dialogs/imageproc.h"
 #include "app/dialogs/loadprog.h"
+#include "app/dialogs/mjpproperties.h"
 #include "app/dialogs/selectwebcam.h"
 #include "app/dialogs/slistedit.h"
 #include "app/dialogs/waitdownload.h"
 #include "app/form_registry.h"
 #include "modal_script.h"
+#include "support/test_files.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -155,4 +160,41 @@ TEST_F(SmallDialogsTest, LoadProgressCancelTellsTheOwnerAndHeaderEditorClears)
     ASSERT_TRUE(form<Taddheadedit>().Execute(headers));
     EXPECT_EQ(headers, "X-Camera: 2");
     EXPECT_EQ(form<Taddheadedit>().Caption(), "Additonal HTTP Headers");
+}
+
+TEST_F(SmallDialogsTest, RecordingPropertiesShowSizeAndTheHourFromTheName)
+{
+    orvtest::ScratchFolder folder;
+    const std::string file = folder.file("2004123118.MJPG");
+    ASSERT_TRUE(orvtest::writeFile(file, std::string(5000, 'x')));
+    const QLocale locale;
+    const std::string date = locale.toString(QDate(2004, 12, 31), QLocale::ShortFormat).toStdString();
+    ModalScript script;
+    script.then<Tmjpproperties>([&](Tmjpproperties& f) {
+        EXPECT_EQ(f.FileNameValue->Caption(), file);
+        EXPECT_EQ(f.FileNameValue->toolTip().toStdString(), file);
+        EXPECT_EQ(f.FileSizeValue->Caption(), "4 KB");
+        EXPECT_EQ(f.StartTimeValue->Caption().substr(0, 5), "18:00");
+        EXPECT_EQ(f.EndTimeValue->Caption().substr(0, 5), "19:00");
+        EXPECT_EQ(f.EndTimeValue->Caption().substr(f.EndTimeValue->Caption().size() - date.size() - 2),
+                  "on" + date);
+        return int(gui::mrOk);
+    });
+    form<Tmjpproperties>().Execute(file);
+
+    // A recording of the host that is not on this disk: name and hours, no size, no error.
+    script.then<Tmjpproperties>([](Tmjpproperties& f) {
+        EXPECT_EQ(f.FileSizeValue->Caption(), "");
+        EXPECT_EQ(f.StartTimeValue->Caption().substr(0, 5), "07:00");
+        f.show();
+        f.CloseBtn->setFocus();
+        QTest::keyClick(f.CloseBtn, Qt::Key_A); // a key pressed on "Close" closes
+        f.hide();
+        return f.ModalResult();
+    });
+    form<Tmjpproperties>().Execute("2005062007.MJPG");
+    EXPECT_TRUE(script.boxes.empty());
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(RecordingTimeText(0), "");
+    EXPECT_EQ(FileSizeText(1023), "0 KB");
 }

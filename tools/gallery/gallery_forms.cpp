@@ -10,6 +10,7 @@
 #include "app/dialogs/globalsave.h"
 #include "app/dialogs/imageproc.h"
 #include "app/dialogs/loadprog.h"
+#include "app/dialogs/mjpproperties.h"
 #include "app/dialogs/motionsettings.h"
 #include "app/dialogs/preferences.h"
 #include "app/dialogs/quenseldir.h"
@@ -86,6 +87,7 @@ const std::vector<GalleryEntry>& GalleryForms()
         {"tquenseldir", [](GallerySample& s) { std::string f = SampleFolder(s); Form<orv::tquenseldir>().Execute(f); }},
         {"Tcreatedirdlg", [](GallerySample& s) { std::string f = SampleFolder(s); Form<orv::Tcreatedirdlg>().Execute(f); }},
         {"Timageproc", [](GallerySample& s) { static int16_t c = 3, d = 12; auto& f = Form<orv::Timageproc>(); f.Setup(c, d); s.Grab(f); }},
+        {"Tmjpproperties", [](GallerySample& s) { s.WriteFile("2023031511.MJPG", QByteArray(734003, 'x')); Form<orv::Tmjpproperties>().Execute("2023031511.MJPG"); }},
         {"TAboutBox", [](GallerySample&) { Form<orv::TAboutBox>().Execute(); }},
         {"Tslistedit", [](GallerySample&) { std::vector<std::string> c{"Harbour", "Beach"}, a{"Market Square"}; Form<orv::Tslistedit>().Execute(c, a); }},
         {"Tselectwebcam", [](GallerySample&) { std::vector<int> chosen; Form<orv::Tselectwebcam>().Execute(kSampleWebcams, chosen); }},
