@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the client against the simulated camera host on 127.0.0.1, with a
-# settings store of its own: tools/demo.sh <folder of orvrc and orvhost-sim>
+# settings store of its own: tools/demo.sh <folder of orvrc, orvhost-sim and
+# orvrc-settings>
 # With no display the client runs offscreen for a few seconds and writes a
 # screenshot of its main window (ORVRC_DEMO_SECONDS and ORVRC_DEMO_SHOT
 # change how long and where).
 set -euo pipefail
 bindir=$(cd "${1:?usage: tools/demo.sh <bindir>}" && pwd)
-for exe in orvrc orvhost-sim; do
+for exe in orvrc orvhost-sim orvrc-settings; do
   [ -x "$bindir/$exe" ] || { echo "demo: $bindir/$exe is missing (run ./dev build)" >&2; exit 1; }
 done
 
@@ -33,37 +34,12 @@ done
 [ -n "$port" ] || { echo "demo: the simulated host did not report its port" >&2; exit 1; }
 echo "demo: simulated host with 4 cameras on 127.0.0.1:$port"
 
-# A settings store and program folder of the demo's own.
+# A settings store and program folder of the demo's own, written through the
+# settings tool (the record's layout lives only in the client).
 export ORVRC_HOME="$work/home" ORVRC_REGISTRY_DIR="$work/registry"
 mkdir -p "$ORVRC_HOME" "$ORVRC_REGISTRY_DIR"
-/usr/bin/python3 - "$ORVRC_REGISTRY_DIR" "$port" "$user" "$password" <<'PY'
-import os, struct, sys
-root, port, user, password = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
-key = os.path.join(root, "HKEY_CURRENT_USER", "Software", "QuenDral", "orvclient1")
-os.makedirs(key, exist_ok=True)
-config = bytearray(2944)
-def put_string(offset, text, capacity=255):
-    data = text.encode("latin-1")[:capacity]
-    config[offset] = len(data)
-    config[offset + 1:offset + 1 + len(data)] = data
-# The defaults the client starts from, then the demo host.
-config[0] = 1                                   # no version check
-struct.pack_into("<i", config, 4, 340)          # thumbnail panel width
-config[265], config[266], config[267] = 1, 1, 78
-struct.pack_into("<i", config, 268, 8080)
-put_string(272, "MS Sans Serif", 36)
-config[309] = 128
-struct.pack_into("<ii", config, 592, 1000, 640) # window size
-put_string(608, "Demo host")
-put_string(864, "127.0.0.1")
-struct.pack_into("<i", config, 1120, port)
-put_string(1124, user)
-put_string(1380, password)
-struct.pack_into("<i", config, 2916, 200)       # refresh every 200 ms
-config[2932] = 1                                # connect at start-up
-with open(os.path.join(key, "CONFIG"), "wb") as f:
-    f.write(config)
-PY
+"$bindir/orvrc-settings" set noversioncheck=1 panel=340 width=1000 height=640 hostname="Demo host" \
+  host=127.0.0.1 port="$port" user="$user" password="$password" refresh=200 autoconnect=1
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "demo: starting the client (close its window to end the demo)"
