@@ -44,7 +44,8 @@ TEST_F(PictureCost, AHugeDeclaredPictureKeepsThePreviousOneAndCostsNoMemory)
     const std::string huge = orvtest::FlatGreyJpeg(16384, 16384);
     ASSERT_LT(huge.size(), 1'100'000u);
     host.setCameras({NamedCamera("A"), NamedCamera("B"), NamedCamera("C")});
-    host.setJpegSource([&huge](const orvfake::FrameInfo& frame) { return frame.sequence >= 2 ? huge : std::string(); });
+    // The host may still ask after the test body has ended: the source keeps its own copy.
+    host.setJpegSource([huge](const orvfake::FrameInfo& frame) { return frame.sequence >= 2 ? huge : std::string(); });
     Connect();
     ASSERT_TRUE(ResetPeakMemory());
     const long before = StatusKb("VmHWM");
