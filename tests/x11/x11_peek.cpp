@@ -52,6 +52,20 @@ std::string X11Peek::WorkArea()
     return std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]) + "," + std::to_string(v[3]);
 }
 
+std::string X11Peek::MapState(uint32_t window)
+{
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr);
+    std::string state = !a ? "gone" : a->map_state == XCB_MAP_STATE_VIEWABLE ? "viewable"
+                                   : a->map_state == XCB_MAP_STATE_UNVIEWABLE ? "unviewable" : "unmapped";
+    free(a);
+    xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr);
+    if (t)
+        state += t->parent == root_ ? ", on the root" : ", framed";
+    free(t);
+    return state;
+}
+
 std::vector<std::string> X11Peek::WindowTypes(uint32_t window)
 {
     std::vector<std::string> names;

@@ -21,6 +21,9 @@ public:
     std::string WorkArea();
     // The names of a window's _NET_WM_WINDOW_TYPE atoms.
     std::vector<std::string> WindowTypes(uint32_t window);
+    // "unmapped", "unviewable" or "viewable", and whether the window manager
+    // framed it (its parent is not the root).
+    std::string MapState(uint32_t window);
     uint32_t Atom(const char* name);
     std::string AtomName(uint32_t atom);
 

@@ -26,6 +26,15 @@ public:
         (void)window;
         (void)docked;
     }
+    // Whether a window hidden by a change of its flags may be shown again:
+    // under an X11 window manager only once the manager has let it go.
+    virtual bool Withdrawn(QWidget& window)
+    {
+        (void)window;
+        return true;
+    }
+    // Called when something happened to the window that may have let it go.
+    std::function<void()> WindowStateEvent;
     // Where the shell's notifications go (the bar's callback message).
     std::function<void(uint32_t notification, intptr_t lParam)> Notify;
 };

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace orv::media {
 
@@ -71,6 +72,7 @@ TAppBar::TAppBar(QWidget* parent, std::unique_ptr<AppBarPlatformShell> s)
         if (created_)
             ShellNotification(n, l);
     };
+    barShell->WindowStateEvent = [this] { showWhenWithdrawn(); };
     autoHideTimer_.SetEnabled(false);
     autoHideTimer_.SetOnTimer([this] { AutoHideTimerTick(); });
     applyWindowFlags(); // a tool window with a caption, on top (the settings' defaults)
@@ -80,6 +82,7 @@ TAppBar::TAppBar(QWidget* parent, std::unique_ptr<AppBarPlatformShell> s)
 TAppBar::~TAppBar()
 {
     qApp->removeEventFilter(this);
+    barShell->WindowStateEvent = nullptr;
     if (InLoop())
         releaseMouse();
     if (created_)
@@ -98,7 +101,12 @@ void TAppBar::CreateHandle()
 
 AppBarWindowId TAppBar::WindowId() const { return static_cast<AppBarWindowId>(const_cast<TAppBar*>(this)->winId()); }
 
-gui::TRect TAppBar::WindowRect() const { return gui::TRect::FromQRect(frameGeometry()); }
+gui::TRect TAppBar::WindowRect() const
+{
+    // A frameless (docked) window is its own frame, whatever margins Qt
+    // remembers from its floating days.
+    return gui::TRect::FromQRect(caption_ ? frameGeometry() : geometry());
+}
 
 void TAppBar::applyTrackLimits()
 {
@@ -161,14 +169,36 @@ void TAppBar::applyWindowFlags()
         f |= Qt::WindowStaysOnTopHint;
     else if (zOrder_ == AppBarZOrder::Bottom)
         f |= Qt::WindowStaysOnBottomHint;
-    if (f == windowFlags())
+    if (f == windowFlags()) {
+        flagsPending_ = false;
         return;
+    }
+    // A window the window manager has not mapped yet is not hidden and shown
+    // again under it: the manager may lose the second map. The change waits
+    // for the window to be exposed.
+    if (isVisible() && barShell->ReservesSpace() && windowHandle() && !windowHandle()->isExposed()) {
+        flagsPending_ = true;
+        return;
+    }
+    flagsPending_ = false;
     const bool visible = isVisible();
     const QRect g = geometry();
     setWindowFlags(f); // hides the window
     setGeometry(!caption_ && !lastBounds_.IsEmpty() ? lastBounds_.ToQRect() : g);
-    if (visible)
-        show(); // showEvent prepares the window for the shell before it is mapped
+    if (visible) {
+        showPending_ = true;
+        showWhenWithdrawn();
+    }
+}
+
+void TAppBar::showWhenWithdrawn()
+{
+    // Mapped again before the window manager let the window go, the window
+    // may stay unmapped for good: wait for the withdrawal.
+    if (!showPending_ || !barShell->Withdrawn(*this))
+        return;
+    showPending_ = false;
+    show(); // showEvent prepares the window for the shell before it is mapped
 }
 
 bool TAppBar::IsActive() const { return isActiveWindow(); }
@@ -332,6 +362,8 @@ bool TAppBar::mouseEvent(QWidget* w, QMouseEvent* e)
 bool TAppBar::eventFilter(QObject* watched, QEvent* e)
 {
     const QEvent::Type t = e->type();
+    if (t == QEvent::Expose && flagsPending_ && !showPending_ && watched == windowHandle() && windowHandle()->isExposed())
+        QMetaObject::invokeMethod(this, [this] { applyWindowFlags(); }, Qt::QueuedConnection);
     if (t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == this && mouseEvent(w, static_cast<QMouseEvent*>(e)))

@@ -113,11 +113,14 @@ protected:
 private:
     enum class Loop { None, Move, Size };
     void applyWindowFlags();
+    void showWhenWithdrawn();
     void applyTrackLimits();
     bool mouseEvent(QWidget* w, QMouseEvent* e);
 
     bool created_ = false;
     bool caption_ = true;
+    bool flagsPending_ = false; // a style change waits for the window to be mapped
+    bool showPending_ = false;  // hidden by a style change, shown once the manager let it go
     AppBarZOrder zOrder_ = AppBarZOrder::Topmost;
     bool taskBarButton_ = true;
     TTimer autoHideTimer_;

@@ -13,6 +13,8 @@
 
 #include "platform/guard.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -63,10 +65,12 @@ bool WindowExists(xcb_connection_t* c, xcb_window_t w)
     return static_cast<bool>(r);
 }
 
-class X11Shell : public AppBarPlatformShell {
+class X11Shell : public AppBarPlatformShell, private QAbstractNativeEventFilter {
 public:
     X11Shell(xcb_connection_t* c, xcb_window_t root) : c_(c), root_(root)
     {
+        wmState_ = Intern(c, "WM_STATE");
+        QCoreApplication::instance()->installNativeEventFilter(this);
         strutPartial_ = Intern(c, "_NET_WM_STRUT_PARTIAL");
         strut_ = Intern(c, "_NET_WM_STRUT");
         workArea_ = Intern(c, "_NET_WORKAREA");
@@ -82,6 +86,8 @@ public:
 
     ~X11Shell() override
     {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
         if (registered_)
             remove(static_cast<xcb_window_t>(registered_));
     }
@@ -107,6 +113,18 @@ public:
         xcb_flush(c_);
     }
 
+    // Let go: back on the root window and not in a managed state (ICCCM's
+    // withdrawal, which a client waits for before mapping the window again).
+    bool Withdrawn(QWidget& window) override
+    {
+        const auto w = static_cast<xcb_window_t>(window.winId());
+        XcbReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+        if (t && t->parent != root_)
+            return false;
+        const std::vector<uint32_t> state = ReadCardinals(c_, w, wmState_, wmState_, 2);
+        return state.empty() || state[0] == 0; // WithdrawnState
+    }
+
     uintptr_t Message(uint32_t msg, APPBARDATA& d) override
     {
         const auto w = static_cast<xcb_window_t>(d.hWnd);
@@ -129,6 +147,27 @@ public:
     }
 
 private:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || !WindowStateEvent || !registered_)
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = e->response_type & 0x7f;
+        xcb_window_t w = XCB_WINDOW_NONE;
+        if (kind == XCB_REPARENT_NOTIFY)
+            w = reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->window;
+        else if (kind == XCB_UNMAP_NOTIFY)
+            w = reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window;
+        else if (kind == XCB_PROPERTY_NOTIFY && reinterpret_cast<const xcb_property_notify_event_t*>(e)->atom == wmState_)
+            w = reinterpret_cast<const xcb_property_notify_event_t*>(e)->window;
+        if (w != XCB_WINDOW_NONE && w == static_cast<xcb_window_t>(registered_)) {
+            // Qt handles the event first; the bar looks once it has.
+            auto notify = WindowStateEvent;
+            QMetaObject::invokeMethod(&context_, [notify] { RunGuarded(notify); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
     gui::TRect rootRect() const
     {
         XcbReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, root_), nullptr));
@@ -243,6 +282,7 @@ private:
 
     xcb_connection_t* c_;
     xcb_window_t root_;
+    xcb_atom_t wmState_ = XCB_ATOM_NONE;
     xcb_atom_t strutPartial_, strut_, workArea_, windowType_, typeDock_, typeUtility_, typeNormal_;
     std::array<xcb_atom_t, 4> autoHide_{};
     AppBarWindowId registered_ = 0;
