@@ -9,6 +9,7 @@
 #include "app/dialogs/getpwstring.h"
 #include "app/dialogs/globalsave.h"
 #include "app/dialogs/imageproc.h"
+#include "app/dialogs/ledcolors.h"
 #include "app/dialogs/loadprog.h"
 #include "app/dialogs/mjpproperties.h"
 #include "app/dialogs/motionsettings.h"
@@ -82,6 +83,7 @@ const std::vector<GalleryEntry>& GalleryForms()
         {"Torvmain", [](GallerySample& s) { auto& f = Form<orv::Torvmain>(); f.Init(); f.resize(900, 600); s.Grab(f, f.PageControl2); }},
         {"Tselthumbsize", [](GallerySample&) { int w, h; Form<orv::Tselthumbsize>().Execute(GallerySample::Picture(320, 240), "Cam001", w, h); }},
         {"Tgetpwstring", [](GallerySample&) { Form<orv::Tgetpwstring>().AskPassword("Enter Password"); }},
+        {"Tledcolors", [](GallerySample& s) { auto& f = Form<orv::Tledcolors>(); f.show(); s.Grab(f); f.hide(); }},
         {"TPreferences", [](GallerySample& s) { SampleHostsAndCaption(s); Form<orv::TPreferences>().Execute(s.Config, s.Extra1, s.DiskMan, 0); }},
         {"Tshowtextfile", [](GallerySample& s) { Form<orv::Tshowtextfile>().Execute(SampleLog(s), "Error Log"); }},
         {"tquenseldir", [](GallerySample& s) { std::string f = SampleFolder(s); Form<orv::tquenseldir>().Execute(f); }},
