@@ -2,14 +2,31 @@ cmake_minimum_required(VERSION 3.25)
 # Include check: every `#include "<folder>/..."` in src/<lib>/ must name a
 # library <lib> may use. Run as: cmake -DSRC=<src folder> -P check_includes.cmake
 # The grain: app -> media, remote, inet -> net -> platform; gui stands on
-# platform and is used by app and media only.
+# platform and is used by app and media only (app reaches the network through
+# remote and inet, never net itself). Inside app the folders have a grain of
+# their own: the program's start (program/) -> the main window (main/) ->
+# the dialogs (dialogs/) -> the helpers in app/ itself.
 set(allowed_platform platform)
 set(allowed_gui gui platform)
 set(allowed_net net platform)
 set(allowed_remote remote net platform)
 set(allowed_media media gui platform)
 set(allowed_inet inet net platform)
-set(allowed_app app media remote inet net gui platform)
+set(allowed_app app media remote inet gui platform)
+set(allowed_app_part_root root)
+set(allowed_app_part_dialogs root dialogs)
+set(allowed_app_part_main root dialogs main)
+set(allowed_app_part_program root dialogs main program)
+
+# The part of app a path below src/app/ belongs to: its first folder, or
+# "root" for a file of app/ itself.
+function(app_part path out)
+  if(path MATCHES "^([^/]+)/")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${out} root PARENT_SCOPE)
+  endif()
+endfunction()
 
 set(failures "")
 file(GLOB libs RELATIVE ${SRC} ${SRC}/*)
@@ -27,9 +44,19 @@ foreach(lib ${libs})
     foreach(line ${lines})
       if(line MATCHES "#[ \t]*include[ \t]+\"([^\"/]+)/")
         set(target ${CMAKE_MATCH_1})
+        file(RELATIVE_PATH rel ${SRC}/.. ${f})
         if(NOT target IN_LIST allowed_${lib})
-          file(RELATIVE_PATH rel ${SRC}/.. ${f})
           string(APPEND failures "${rel}: ${lib} may not include ${target} (${line})\n")
+        elseif(lib STREQUAL "app" AND line MATCHES "#[ \t]*include[ \t]+\"app/([^\"]+)\"")
+          set(included ${CMAKE_MATCH_1})
+          file(RELATIVE_PATH inside ${SRC}/app ${f})
+          app_part(${inside} from)
+          app_part(${included} to)
+          if(NOT DEFINED allowed_app_part_${from})
+            string(APPEND failures "${rel}: src/app/${from} is a folder the include grain does not know\n")
+          elseif(NOT to IN_LIST allowed_app_part_${from})
+            string(APPEND failures "${rel}: app/${from} may not include app/${to} (${line})\n")
+          endif()
         endif()
       endif()
     endforeach()

@@ -3,7 +3,7 @@
 namespace orv {
 
 EnetBase::EnetBase(int code, const std::string& text)
-    : std::runtime_error(std::to_string(code) + ": " + text), Code(code)
+    : std::runtime_error(std::to_string(code) + ": " + text), Code(code), Text(text)
 {
 }
 

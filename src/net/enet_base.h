@@ -1,5 +1,5 @@
 // The exception base of the network components: the message is the decimal
-// code, ": " and the text; the code stays in Code.
+// code, ": " and the text; the code stays in Code and the text in Text.
 #pragma once
 
 #include <stdexcept>
@@ -11,6 +11,7 @@ class EnetBase : public std::runtime_error {
 public:
     EnetBase(int code, const std::string& text);
     int Code;
+    std::string Text;
 };
 
 } // namespace orv

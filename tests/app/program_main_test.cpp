@@ -1,7 +1,7 @@
 // The program block: the whole start-up and the message loop, run in the
 // test process (whose QApplication stands in for the program's own).
 #include "app/dialogs/getpwstring.h"
-#include "app/program_main.h"
+#include "app/program/program_main.h"
 #include "main_window_fixture.h"
 #include "remote/settings/password_scramble.h"
 

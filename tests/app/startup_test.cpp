@@ -4,7 +4,7 @@
 // record once, in order.
 #include "app/dialogs/getpwstring.h"
 #include "app/main/orvmain.h"
-#include "app/startup_forms.h"
+#include "app/program/startup_forms.h"
 #include "main_window_fixture.h"
 #include "remote/settings/password_scramble.h"
 #include "support/read_only_folder.h"

@@ -3,6 +3,8 @@
 #include "camera_test_fixture.h"
 
 #include "fakes/fake_host_wire.h"
+#include "net/enet_base.h"
+#include "remote/protocol/remote_error_text.h"
 #include "support/read_only_folder.h"
 #include "support/test_files.h"
 
@@ -175,6 +177,43 @@ TEST_F(Connecting, AnUnreachableHostGivesCommError1)
     manager = MakeManager();
     EXPECT_EQ(manager->Login(), StatusNoReply);
     EXPECT_EQ(RemoteErrorText(StatusNoReply), "Comm error #1 - failed to connect");
+}
+
+// What the window shows after "Connect Failure : code was ": the status and
+// its text, or, for a request that cannot even start, the socket layer's
+// code and text (its exception never reaches the caller).
+TEST_F(Connecting, ACommandsOutcomeIsItsCodeAndItsText)
+{
+    manager = MakeManager();
+    CommandOutcome ok = manager->TryLogin();
+    EXPECT_TRUE(ok.Succeeded());
+    EXPECT_EQ(ok.code, StatusSuccess);
+    EXPECT_EQ(ok.text, "");
+
+    host.setCredentials("admin", "other");
+    const CommandOutcome refused = manager->TryLogin();
+    EXPECT_FALSE(refused.Succeeded());
+    EXPECT_EQ(refused.code, 802);
+    EXPECT_EQ(refused.text, RemoteErrorText(802));
+
+    const CommandOutcome thrown = RunCommand([]() -> int32_t { throw EnetBase(11001, "Host not found"); });
+    EXPECT_EQ(thrown.code, 11001);
+    EXPECT_EQ(thrown.text, "Host not found");
+
+    config.SetHostAddress("no such host!");
+    manager = MakeManager();
+    int code = 0;
+    std::string text;
+    try {
+        manager->Login();
+    } catch (const EnetBase& e) {
+        code = e.Code;
+        text = e.Text;
+    }
+    ASSERT_NE(code, 0) << "the request started";
+    const CommandOutcome unstarted = manager->TryFetchCameraDefs();
+    EXPECT_EQ(unstarted.code, code);
+    EXPECT_EQ(unstarted.text, text);
 }
 
 TEST_F(Connecting, CameraTypesComeFromTheProgramFolder)

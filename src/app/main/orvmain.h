@@ -128,6 +128,8 @@ public:
     int PrintColumns() const { return printColumns_; }
     const std::string& RememberedPassword() const { return rememberedPassword_; }
     bool Connecting() const { return connecting_; }
+    // Logged in to the host (the Connect button reads "Connected").
+    bool Connected() const { return connected_; }
     gui::TShiftState LastShiftState() const { return lastShiftState_; }
     void SetEnhancer(int16_t value1, int16_t value2, bool on);
     // The two raised frame pictures (0: button face, 1: button shadow).
@@ -244,8 +246,17 @@ private:
     static void tryWrite(const std::function<void()>& write, std::vector<std::string>& failures);
     // Tells the user once per run that settings cannot be saved, and why.
     void reportUnsavedSettings(const std::vector<std::string>& failures);
+    // Connect's steps (the Connect button: ToolButton4Click).
+    void connectToHost();
+    void disconnectFromHost();
+    // The button's caption and picture for the state.
+    void showConnectedState(bool connected);
+    // The cameras of the list received: buttons on, polling as the settings say.
+    void startCameras(tremotewebcammanager& manager);
+    void setMonitoringShown(bool on);
+    void setHostButtonsEnabled(bool enabled);
     void setConnectedButtonsEnabled(bool enabled);
-    void showConnectFailure(int32_t status);
+    void showConnectFailure(const CommandOutcome& outcome);
     // A camera manager for this window's settings, reporting pictures here.
     ManagerPtr newCameraManager();
     bool pageActive(const gui::TTabSheet* sheet) const;
@@ -253,6 +264,13 @@ private:
     gui::TColor lightColorOf(const tremotewebcam& camera) const;
     void invalidateQuadCellsOf(int32_t camera);
     void layoutPicture(const CurrentPicture& picture, uint8_t kind, bool offline, bool force);
+    // layoutPicture's steps: the picture with its caption drawn on when
+    // captions are on; the image area sized and centred in the box (empty);
+    // the picture drawn into it (enhanced, banner, palette); the bevels.
+    QImage captionedPicture(const CurrentPicture& picture) const;
+    void resizePictureArea(QSize box, QSize size);
+    void drawPicture(const QImage& shown, QSize size, bool offline);
+    void placeBevels(QSize box, QSize size);
     std::unique_ptr<CurrentPicture> decodeCameraPicture(const tremotewebcam& camera) const;
     void showCameraPicture(int32_t camera);
     void reportCaptionError(const QString& message);
@@ -273,6 +291,7 @@ private:
     bool closedOnce_ = false;
     bool unsavedSettingsReported_ = false;
     bool connecting_ = false;
+    bool connected_ = false;
     bool busy_ = false;
     int16_t enhancerValue1_ = 3, enhancerValue2_ = 3;
     uint8_t enhancerOn_ = 0;

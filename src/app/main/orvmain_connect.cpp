@@ -1,28 +1,25 @@
-// Connect and Disconnect (the "Connect" tool button, whose caption tells the
-// state). Each connect makes a fresh camera manager, logs in (731), fetches
-// the camera list (705) and starts polling unless the settings ask to
-// connect with monitoring off.
+// Connect and Disconnect (the "Connect" tool button; its caption shows the
+// state, which the window keeps in connected_). Each connect makes a fresh
+// camera manager, logs in (731), fetches the camera list (705) and starts
+// polling unless the settings ask to connect with monitoring off.
 //
 // The login and the list fetch wait while every other message runs: a
 // second click on the button during that wait cancels the attempt (its
 // request ends with the "Aborted" status and the usual failure message),
 // and a close or a new manager during the wait leaves the attempt to end
 // quietly without touching what is gone.
+#include "app/main/button_images.h"
 #include "app/main/orvmain.h"
-#include "platform/application.h"
 #include "gui/cursor.h"
 #include "gui/services.h"
+#include "platform/application.h"
 #include "remote/messages/messages.h"
-#include "net/enet_base.h"
-#include "remote/protocol/remote_error_text.h"
 
 namespace orv {
 
 using namespace gui;
 
 namespace {
-constexpr int32_t kStatusOk = 801;
-
 // Clears a flag and restores the cursor however the connect ends.
 struct ConnectScope {
     bool& flag;
@@ -35,62 +32,35 @@ struct ConnectScope {
 };
 } // namespace
 
-void Torvmain::setConnectedButtonsEnabled(bool enabled)
-{
-    for (TToolButton* b : {stopbtn, monbtn, motionbtn, recordbtn, moncambtn, allmonbtn})
-        b->setEnabled(enabled);
-}
-
-void Torvmain::showConnectFailure(int32_t status)
-{
-    ShowMessage(LoadResString(msg::ConnectFailureCodeWas) + std::to_string(status) + " : " + RemoteErrorText(status));
-}
-
-namespace {
-// A request that cannot even start (an address that is no address, say)
-// fails the connect like a refused one: its code and its text.
-template <class F> int32_t StatusOrFailure(F&& request, std::string& failure)
-{
-    try {
-        return request();
-    } catch (const EnetBase& e) {
-        std::string text = e.what();
-        const std::string prefix = std::to_string(e.Code) + ": ";
-        if (text.rfind(prefix, 0) == 0)
-            text.erase(0, prefix.size());
-        failure = LoadResString(msg::ConnectFailureCodeWas) + std::to_string(e.Code) + " : " + text;
-        return -1;
-    }
-}
-} // namespace
-
 void Torvmain::ToolButton4Click(QObject*)
 {
     if (connecting_) {
+        // A second click while the attempt waits cancels it.
         if (manager_)
             manager_->AbortCommands();
         return;
     }
+    if (connected_)
+        disconnectFromHost();
+    else
+        connectToHost();
+}
 
-    const std::vector<TToolButton*> hostButtons = {alarmbtn,     ToolButton1,  ToolButton8, enhancebtn, ToolButton9,
-                                                   ToolButton22, ToolButton25, udbutton,    ptzbtn,     patrolbtn};
+void Torvmain::disconnectFromHost()
+{
+    // The manager stays until the next connect or the close.
+    if (manager_)
+        manager_->DeactivateAll();
+    showConnectedState(false);
+    ToolButton4->SetDown(false);
+    setConnectedButtonsEnabled(false);
+    setMonitoringShown(false);
+    setHostButtonsEnabled(false);
+    DrawGrid11->Repaint();
+}
 
-    if (ToolButton4->Caption() != LoadResString(msg::Connect)) {
-        if (manager_)
-            manager_->DeactivateAll();
-        ToolButton4->SetCaption(LoadResString(msg::Connect));
-        ToolButton4->SetImageIndex(26);
-        ToolButton4->SetDown(false);
-        setConnectedButtonsEnabled(false);
-        allmonbtn->SetCaption(LoadResString(msg::MonitoringOff));
-        allmonbtn->SetImageIndex(35);
-        allmonbtn->SetDown(false);
-        for (TToolButton* b : hostButtons)
-            b->setEnabled(false);
-        DrawGrid11->Repaint();
-        return;
-    }
-
+void Torvmain::connectToHost()
+{
     ConnectScope scope(connecting_);
     SetScreenCursor(TCursor::crHourGlass);
     manager_.reset();
@@ -102,50 +72,24 @@ void Torvmain::ToolButton4Click(QObject*)
         return !closedOnce_ && manager_.get() == manager && !Application::instance().terminated();
     };
 
-    std::string failure;
-    int32_t status = StatusOrFailure([&] { return manager->Login(); }, failure);
+    CommandOutcome outcome = manager->TryLogin();
     if (!stillCurrent())
         return;
-    if (!failure.empty()) {
-        ShowMessage(failure);
-    } else if (status != kStatusOk) {
-        showConnectFailure(status);
+    if (!outcome.Succeeded()) {
+        showConnectFailure(outcome);
     } else {
-        ToolButton4->SetCaption(LoadResString(msg::Connected));
-        ToolButton4->SetImageIndex(27);
-        status = StatusOrFailure([&] { return manager->FetchCameraDefs(); }, failure);
+        showConnectedState(true);
+        outcome = manager->TryFetchCameraDefs();
         if (!stillCurrent())
             return;
-        if (!failure.empty() || status != kStatusOk) {
-            if (!failure.empty())
-                ShowMessage(failure);
-            else
-                showConnectFailure(status);
+        if (!outcome.Succeeded()) {
+            showConnectFailure(outcome);
             if (!stillCurrent())
                 return;
             // Without its camera list the connection is over.
-            ToolButton4->SetCaption(LoadResString(msg::Connect));
-            ToolButton4->SetImageIndex(26);
+            showConnectedState(false);
         } else {
-            manager->LoadCameraList();
-            UpdateGridRowCount();
-            setConnectedButtonsEnabled(true);
-            ToolButton4->SetDown(true);
-            if (CONFIG.ConnectWithMonitoringOff()) {
-                allmonbtn->SetCaption(LoadResString(msg::MonitoringOff));
-                manager->DeactivateAll();
-                allmonbtn->SetImageIndex(35);
-                allmonbtn->SetDown(false);
-                moncambtn->SetDown(false);
-            } else {
-                allmonbtn->SetCaption(LoadResString(msg::MonitoringOn));
-                allmonbtn->SetImageIndex(34);
-                manager->ActivateAll();
-                allmonbtn->SetDown(true);
-                moncambtn->SetDown(true);
-            }
-            for (TToolButton* b : hostButtons)
-                b->setEnabled(true);
+            startCameras(*manager);
         }
     }
     if (!stillCurrent())
@@ -157,8 +101,56 @@ void Torvmain::ToolButton4Click(QObject*)
     DrawGrid11->Repaint();
     showCameraPicture(currentCamera_);
     // The cameras came from the list received; the file could not keep it.
-    if (const std::string& error = manager->CameraListWriteError(); !error.empty() && status == kStatusOk)
+    if (const std::string& error = manager->CameraListWriteError(); !error.empty() && outcome.Succeeded())
         ShowMessage(error);
+}
+
+void Torvmain::showConnectedState(bool connected)
+{
+    connected_ = connected;
+    ToolButton4->SetCaption(LoadResString(connected ? msg::Connected : msg::Connect));
+    ToolButton4->SetImageIndex(connected ? ButtonImage::Connected : ButtonImage::Connect);
+}
+
+void Torvmain::startCameras(tremotewebcammanager& manager)
+{
+    manager.LoadCameraList();
+    UpdateGridRowCount();
+    setConnectedButtonsEnabled(true);
+    ToolButton4->SetDown(true);
+    const bool monitoring = !CONFIG.ConnectWithMonitoringOff();
+    setMonitoringShown(monitoring);
+    if (monitoring)
+        manager.ActivateAll();
+    else
+        manager.DeactivateAll();
+    moncambtn->SetDown(monitoring);
+    setHostButtonsEnabled(true);
+}
+
+void Torvmain::setMonitoringShown(bool on)
+{
+    allmonbtn->SetCaption(LoadResString(on ? msg::MonitoringOn : msg::MonitoringOff));
+    allmonbtn->SetImageIndex(on ? ButtonImage::MonitoringOn : ButtonImage::MonitoringOff);
+    allmonbtn->SetDown(on);
+}
+
+void Torvmain::setHostButtonsEnabled(bool enabled)
+{
+    for (TToolButton* b : {alarmbtn, ToolButton1, ToolButton8, enhancebtn, ToolButton9, ToolButton22, ToolButton25,
+                           udbutton, ptzbtn, patrolbtn})
+        b->setEnabled(enabled);
+}
+
+void Torvmain::setConnectedButtonsEnabled(bool enabled)
+{
+    for (TToolButton* b : {stopbtn, monbtn, motionbtn, recordbtn, moncambtn, allmonbtn})
+        b->setEnabled(enabled);
+}
+
+void Torvmain::showConnectFailure(const CommandOutcome& outcome)
+{
+    ShowMessage(LoadResString(msg::ConnectFailureCodeWas) + std::to_string(outcome.code) + " : " + outcome.text);
 }
 
 ManagerPtr Torvmain::newCameraManager()

@@ -93,6 +93,30 @@ void Torvmain::DisplayPicture(const CurrentPicture* picture, uint8_t kind, bool 
 
 void Torvmain::layoutPicture(const CurrentPicture& picture, uint8_t, bool offline, bool force)
 {
+    const QImage shown = captionedPicture(picture);
+    const QSize box(ScrollBox1->width(), ScrollBox1->height());
+    const std::optional<QSize> size = DisplaySize(QSize(picture.Width(), picture.Height()), box, zoomMode_);
+    if (!size)
+        return; // no room to draw in (minimised, or the picture pages hidden): keep the picture only
+    const bool same = Image1->size() == *size && !force;
+    if (!pageActive(SinglePictureSheet)) {
+        Image1->hide();
+        Bevel1->hide();
+        Bevel2->hide();
+    }
+    if (!same)
+        resizePictureArea(box, *size);
+    drawPicture(shown, *size, offline);
+    if (!(same && Bevel2->isVisible()))
+        placeBevels(box, *size);
+    Image1->show();
+    Image1->repaint();
+    SizeLabel->SetCaption(LoadResString(msg::Size) + " " + std::to_string(picture.Width()) + " x " +
+                          std::to_string(picture.Height()) + " ");
+}
+
+QImage Torvmain::captionedPicture(const CurrentPicture& picture) const
+{
     QImage shown = picture.Bitmap();
     if (CaptionSettings.CaptionsOn()) {
         if (tremotewebcam* camera = shownCamera(currentCamera_)) {
@@ -101,31 +125,24 @@ void Torvmain::layoutPicture(const CurrentPicture& picture, uint8_t, bool offlin
                              QString::fromLatin1(record.Address().c_str()), PictureDateTime(*camera));
         }
     }
+    return shown;
+}
 
-    const QSize box(ScrollBox1->width(), ScrollBox1->height());
-    const std::optional<QSize> size = DisplaySize(QSize(picture.Width(), picture.Height()), box, zoomMode_);
-    if (!size)
-        return; // no room to draw in (minimised, or the picture pages hidden): keep the picture only
-    const int w = size->width(), h = size->height();
-    const bool same = Image1->width() == w && Image1->height() == h && !force;
+void Torvmain::resizePictureArea(QSize box, QSize size)
+{
+    ScrollBox1->SetScrollPositions(0, 0);
+    Image1->SetBounds(0, 0, size.width(), size.height());
+    Image1->Canvas().Brush.Color = clBtnFace;
+    Image1->Canvas().FillRect(Rect(0, 0, size.width(), size.height()));
+    Image1->move(CentredOrigin(box, size));
+    ScrollBox1->UpdateRange();
+    Bevel1->hide();
+    Bevel2->hide();
+}
 
-    if (!pageActive(SinglePictureSheet)) {
-        Image1->hide();
-        Bevel1->hide();
-        Bevel2->hide();
-    }
-    if (!same) {
-        ScrollBox1->SetScrollPositions(0, 0);
-        Image1->SetBounds(0, 0, w, h);
-        Image1->Canvas().Brush.Color = clBtnFace;
-        Image1->Canvas().FillRect(Rect(0, 0, w, h));
-        const QPoint origin = CentredOrigin(box, *size);
-        Image1->move(origin);
-        ScrollBox1->UpdateRange();
-        Bevel1->hide();
-        Bevel2->hide();
-    }
-
+void Torvmain::drawPicture(const QImage& shown, QSize size, bool offline)
+{
+    const int w = size.width(), h = size.height();
     const QImage banner = manager_ ? manager_->CameraOfflineBanner() : QImage();
     const int bannerX = (Image1->width() - banner.width()) / 2;
     const int bannerY = Image1->height() - banner.height() - 30;
@@ -147,23 +164,20 @@ void Torvmain::layoutPicture(const CurrentPicture& picture, uint8_t, bool offlin
     } else {
         canvas.StretchDraw(Rect(0, 0, w, h), CurrentPicture::ToPalette(shown));
     }
+}
 
-    if (!(same && Bevel2->isVisible())) {
-        const BevelPlacement bevels = PlaceBevels(box, *size);
-        if (!bevels.shown) {
-            Bevel1->hide();
-            Bevel2->hide();
-        } else {
-            Bevel1->setGeometry(bevels.inner);
-            Bevel2->setGeometry(bevels.outer);
-            Bevel1->show();
-            Bevel2->show();
-        }
+void Torvmain::placeBevels(QSize box, QSize size)
+{
+    const BevelPlacement bevels = PlaceBevels(box, size);
+    if (!bevels.shown) {
+        Bevel1->hide();
+        Bevel2->hide();
+        return;
     }
-    Image1->show();
-    Image1->repaint();
-    SizeLabel->SetCaption(LoadResString(msg::Size) + " " + std::to_string(picture.Width()) + " x " +
-                          std::to_string(picture.Height()) + " ");
+    Bevel1->setGeometry(bevels.inner);
+    Bevel2->setGeometry(bevels.outer);
+    Bevel1->show();
+    Bevel2->show();
 }
 
 void Torvmain::RedisplayCurrentPicture()

@@ -67,6 +67,16 @@ int32_t tremotewebcammanager::Login()
     return commands_->SendRequestAndWait(RequestLogin, RequestArguments{}).Status();
 }
 
+CommandOutcome tremotewebcammanager::TryLogin()
+{
+    return RunCommand([this] { return Login(); });
+}
+
+CommandOutcome tremotewebcammanager::TryFetchCameraDefs()
+{
+    return RunCommand([this] { return FetchCameraDefs(); });
+}
+
 int32_t tremotewebcammanager::FetchCameraDefs()
 {
     if (commands_->Busy())

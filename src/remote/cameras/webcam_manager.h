@@ -17,6 +17,7 @@
 #include "remote/cameras/camera_types.h"
 #include "remote/cameras/remote_webcam.h"
 #include "remote/cameras/camera_list.h"
+#include "remote/protocol/command_outcome.h"
 #include "remote/protocol/command_port.h"
 #include "remote/protocol/remote_helper.h"
 #include "remote/protocol/reply_header.h"
@@ -69,6 +70,10 @@ public:
     // aborted) leaves the file and the list as they were. A file that cannot
     // be written leaves its text (path and reason) in CameraListWriteError.
     int32_t FetchCameraDefs();
+    // Login and FetchCameraDefs for a caller that shows the outcome: the
+    // status and its text, also when the request cannot start at all.
+    CommandOutcome TryLogin();
+    CommandOutcome TryFetchCameraDefs();
     // Why the last list received could not be stored; "" when it was.
     const std::string& CameraListWriteError() const { return listWriteError_; }
     void StartAll();

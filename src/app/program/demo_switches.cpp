@@ -1,6 +1,6 @@
-#include "app/demo_switches.h"
+#include "app/program/demo_switches.h"
 
-#include "app/outside_close.h"
+#include "app/program/outside_close.h"
 
 #include <QPointer>
 #include <QTimer>

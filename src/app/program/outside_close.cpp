@@ -1,4 +1,4 @@
-#include "app/outside_close.h"
+#include "app/program/outside_close.h"
 
 #include "gui/services.h"
 

@@ -1,4 +1,4 @@
-#include "app/startup_forms.h"
+#include "app/program/startup_forms.h"
 
 #include "app/main/orvmain.h"
 #include "app/dialogs/aboutbox.h"
