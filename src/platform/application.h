@@ -29,6 +29,7 @@ public:
     // the message to stderr; the main window installs a message box.
     using ExceptionHandler = std::function<void(const std::string& message)>;
     void setExceptionHandler(ExceptionHandler h) { handler_ = std::move(h); }
+    const ExceptionHandler& exceptionHandler() const { return handler_; }
     void handleException(const std::string& message);
 
     int waitDepth() const { return waitDepth_; }

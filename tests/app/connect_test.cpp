@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, ConnectWithMonitoringOffListsTheCamerasWithoutPolling)
     EXPECT_FALSE(w.allmonbtn->Down());
     EXPECT_FALSE(w.moncambtn->Down());
     EXPECT_EQ(w.Manager()->GetCount(), 2);
-    orvtest::waitUntil([] { return false; }, 500);
+    orvtest::pumpFor(500);
     EXPECT_EQ(host.countOf(700), 0);
 }
 
@@ -208,9 +208,9 @@ TEST_F(MainWindowTest, DisconnectStopsPollingAndKeepsTheManager)
     for (gui::TToolButton* b : {w.stopbtn, w.monbtn, w.allmonbtn, w.alarmbtn, w.ToolButton8, w.ToolButton9, w.patrolbtn})
         EXPECT_FALSE(b->isEnabled()) << b->Caption();
     EXPECT_EQ(w.Manager(), manager);
-    orvtest::waitUntil([] { return false; }, 1000); // replies still out may land
+    ASSERT_TRUE(waitForPollsToLand());
     const int polls = host.countOf(700);
-    orvtest::waitUntil([] { return false; }, 600);
+    orvtest::pumpFor(600);
     EXPECT_EQ(host.countOf(700), polls);
 }
 
@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, ASecondConnectWhileTheLoginWaitsCancelsIt)
     EXPECT_EQ(w.ToolButton4->Caption(), "Connect");
     EXPECT_FALSE(w.Connecting());
     EXPECT_EQ(host.countOf(705), 0);
-    orvtest::waitUntil([] { return false; }, 200);
+    orvtest::pumpFor(200);
     EXPECT_LE(host.requests().size(), 1u); // one login connection, no second attempt
     // The next click connects normally.
     host.clearFaults();
@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, ClosingWhileTheLoginWaitsEndsTheConnectQuietly)
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_EQ(w.Manager(), nullptr);
     EXPECT_FALSE(storedValue("DISKMAN").isEmpty()); // the close wrote the records
-    orvtest::waitUntil([] { return false; }, 100);
+    orvtest::pumpFor(100);
 }
 
 TEST_F(MainWindowTest, ClosingWhilePollingFreesEverythingCleanly)
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, ClosingWhilePollingFreesEverythingCleanly)
     ASSERT_TRUE(orvtest::waitUntil([&] { return host.countOf(700) >= 2; }, 10000));
     w.close();
     EXPECT_EQ(w.Manager(), nullptr);
-    orvtest::waitUntil([] { return false; }, 400);
+    orvtest::pumpFor(400);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -277,10 +277,10 @@ TEST_F(MainWindowTest, RepliesOfAReplacedManagerDoNotReachTheWindow)
         connect();
         ASSERT_EQ(w.ToolButton4->Caption(), "Connected");
         w.ResetFrameCounter();
-        orvtest::waitUntil([] { return false; }, 1000); // the old replies land
+        ASSERT_TRUE(waitForHostToFinish()); // the old replies have landed
         EXPECT_EQ(w.FrameCounter(), 0);
     }
-    orvtest::waitUntil([] { return false; }, 100);
+    orvtest::pumpFor(100);
 }
 
 // The same for a window freed while a wait runs: the late replies of its
@@ -296,8 +296,8 @@ TEST_F(MainWindowTest, RepliesAfterTheWindowIsFreedInsideAWaitGoNowhere)
         WaitScope otherCommand;
         FormRegistry::Instance().DestroyAll();
         window = nullptr;
-        orvtest::waitUntil([] { return false; }, 1000);
+        ASSERT_TRUE(waitForHostToFinish()); // the late replies have landed
     }
-    orvtest::waitUntil([] { return false; }, 100);
+    orvtest::pumpFor(100);
     EXPECT_TRUE(messages.empty());
 }

@@ -50,7 +50,7 @@ protected:
         window = nullptr;
         host.stop();
         // Let deferred frees and queued quits run before the next test.
-        orvtest::waitUntil([] { return false; }, 50);
+        orvtest::pumpFor(50);
         orv::Application::instance().resetTerminated();
         orv::Application::instance().setExceptionHandler({});
         orv::gui::TForm::SetMainForm(nullptr);
@@ -115,6 +115,30 @@ protected:
     void connect()
     {
         window->ToolButton4Click(window->ToolButton4);
+    }
+
+    // Waits until no camera of the window's manager has a picture request
+    // out (after DeactivateAll, the replies still travelling have landed).
+    bool waitForPollsToLand(int timeoutMs = 10000)
+    {
+        return waitUntil([this] {
+            const orv::tremotewebcammanager* manager = window ? window->Manager() : nullptr;
+            for (int n = 1; manager && n <= manager->GetCount(); ++n)
+                if (manager->GetCamera(n)->PollInFlight())
+                    return false;
+            return true;
+        }, timeoutMs);
+    }
+
+    // Waits until the host has seen every connection of the client closed.
+    bool waitForHostToFinish(int timeoutMs = 10000)
+    {
+        return waitUntil([this] {
+            for (const auto& r : host.requests())
+                if (!r.finished)
+                    return false;
+            return true;
+        }, timeoutMs);
     }
 
     bool sawMessage(const std::string& text) const

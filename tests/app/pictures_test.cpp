@@ -251,7 +251,7 @@ TEST_F(PictureTest, RepliesAreCountedOnlyForShownCamerasWithANewPicture)
     ignore.close();
     Torvmain& w = connected({Cam("A", true, 255), Cam("B", true, 255)});
     w.Manager()->DeactivateAll();
-    orvtest::waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(waitForPollsToLand());
     w.ResetFrameCounter();
     struct { int32_t camera; uint8_t noNew; int counted; } cases[] = {
         {1, 0, 1}, {1, 1, 0}, {2, 0, 0} /* ignored */, {0, 0, 0}, {3, 0, 0}, {-7, 0, 0}, {0x7FFFFFFF, 0, 0},
@@ -267,7 +267,7 @@ TEST_F(PictureTest, AnotherCamerasReplyLeavesTheSinglePictureAlone)
 {
     Torvmain& w = connected({Cam("A", true, 255), Cam("B", true, 255)});
     w.Manager()->DeactivateAll();
-    orvtest::waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(waitForPollsToLand());
     w.ClearPicturePane();
     w.CameraPictureChanged(HeaderFor(2, 0));
     EXPECT_EQ(w.Image1->size(), QSize(0, 0));
@@ -430,7 +430,7 @@ TEST_F(PictureTest, ABadCaptionTemplateDrawsNoCaptionAndIsReportedOnce)
     w.CaptionSettings.SetCaptionTemplate("<CAMNAME at noon");
     const int frames = w.FrameCounter();
     ASSERT_TRUE(orvtest::waitUntil([&] { return w.FrameCounter() >= frames + 3; }, 10000));
-    orvtest::waitUntil([] { return false; }, 100);
+    orvtest::pumpFor(100);
     EXPECT_EQ(messages, (std::vector<std::string>{"Unmatched \"<\" in caption"}));
     EXPECT_EQ(w.Image1->size(), QSize(32, 24)); // the picture is still shown
 }
@@ -439,7 +439,7 @@ TEST_F(PictureTest, CaptionsAreDrawnOnTheSinglePicture)
 {
     Torvmain& w = connected({Cam("A", true, 255)});
     w.Manager()->DeactivateAll();
-    orvtest::waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(waitForPollsToLand());
     w.SetZoom(4);
     const CurrentPicture picture = PictureOf({320, 240}, Qt::white);
     w.DisplayPicture(&picture, 2, false, true);
@@ -536,7 +536,7 @@ TEST_F(PictureTest, AReplyRepaintsEveryTwoByTwoCellOfItsCamera)
 {
     Torvmain& w = connected({Cam("A", true, 255), Cam("B", true, 255)});
     w.Manager()->DeactivateAll();
-    orvtest::waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(waitForPollsToLand());
     w.PageControl2->SetActivePage(w.QuadSheet);
     w.resizetimerTimer();
     w.SetQuadCameras({1, 1, 2, 0});

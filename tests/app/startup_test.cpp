@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, AFreshStoreAsksForHostDetailsAndDoesNotConnect)
     start();
     ASSERT_TRUE(orvtest::waitUntil([&] { return !messages.empty(); }, 3000));
     EXPECT_EQ(messages, (std::vector<std::string>{"Click \"Configure\" to define Orvalen Remote Host details\""}));
-    orvtest::waitUntil([] { return false; }, 300);
+    orvtest::pumpFor(300);
     EXPECT_EQ(host.countOf(731), 0);
     EXPECT_EQ(window->ToolButton4->Caption(), "Connect");
 }

@@ -4,6 +4,7 @@
 #include "net/net_socket.h"
 #include "platform/application.h"
 #include "fakes/scripted_peer.h"
+#include "support/scoped_state.h"
 #include "support/test_support.h"
 
 #include <algorithm>
@@ -120,7 +121,7 @@ TEST_F(NetSocketTest, TunnelRefusalGivesError118ThenConnected118)
     s.SetProxyPassword("pass");
     ASSERT_EQ(s.SetConnected(true), 0);
     ASSERT_TRUE(waitUntil([&] { return s.events.size() >= 2; }));
-    waitUntil([] { return false; }, 100);
+    pumpFor(100);
     EXPECT_EQ(request, "CONNECT camera.example:8080 HTTP/1.0\r\nProxy-authorization: basic dXNlcjpwYXNz\r\n\r\n");
     ASSERT_EQ(s.events.size(), 2u);
     EXPECT_EQ(s.events[0].rfind("Error 118 HTTP/1.1 407", 0), 0u) << s.events[0];
@@ -143,8 +144,8 @@ TEST_F(NetSocketTest, TunnelReplyInPiecesAndWithBareLineFeeds)
         RecordingSocket s(state);
         viaProxy(s, proxy.port());
         ASSERT_EQ(s.SetConnected(true), 0);
-        ASSERT_TRUE(waitUntil([&] { return !s.events.empty() && s.events.front() == "Connected 0 OK"; }));
-        waitUntil([] { return false; }, 100);
+        ASSERT_TRUE(waitUntil([&] { return s.events.size() >= 2; }));
+        pumpFor(100); // nothing more comes
         EXPECT_EQ(s.events, (std::vector<std::string>{"Connected 0 OK", "ReadyToSend"})) << blank[0];
         s.SetConnected(false);
     }
@@ -314,13 +315,23 @@ TEST_F(NetSocketTest, ACloseAskedForInsideTheLoopHappensWhenTheLoopStopsEarly)
     enum class Then { AcceptDataOff, Interrupt, FromTheErrorHandler };
     for (const Then then : {Then::AcceptDataOff, Then::Interrupt, Then::FromTheErrorHandler}) {
         SCOPED_TRACE(static_cast<int>(then));
-        std::atomic<bool> closedByClient{false};
+        std::atomic<bool> closedByClient{false}, connectSeen{false}, lineSeen{false};
         ScriptedPeer peer([&](PeerConnection& c) {
+            // Each step only once the client has handled the one before: a
+            // reset before the client has its connect or its line would
+            // take them away.
+            auto await = [](const std::atomic<bool>& seen) {
+                for (int ms = 0; !seen && ms < 10000; ++ms) // bounded: a failed test must not hang
+                    usleep(1000);
+            };
+            await(connectSeen);
             c.write("line");
-            if (then == Then::FromTheErrorHandler)
-                c.reset(); // the connect already stands; the read after "line" fails with 10054
-            else
+            if (then == Then::FromTheErrorHandler) {
+                await(lineSeen);
+                c.reset(); // the read after "line" fails with 10054
+            } else {
                 closedByClient = c.waitForClose(10000);
+            }
         });
         RecordingSocket s(state);
         s.SetRemoteHost("127.0.0.1");
@@ -339,7 +350,14 @@ TEST_F(NetSocketTest, ACloseAskedForInsideTheLoopHappensWhenTheLoopStopsEarly)
         else
             s.onData = closeFromHandler;
         ASSERT_EQ(s.SetConnected(true), 0);
-        EXPECT_TRUE(waitUntil([&] { return s.GetSocket() == ws::INVALID_SOCKET; }, 10000));
+        EXPECT_TRUE(waitUntil([&] {
+            for (const std::string& e : s.events) {
+                connectSeen = connectSeen || e == "Connected 0 OK";
+                lineSeen = lineSeen || e.rfind("DataIn line", 0) == 0;
+            }
+            return s.GetSocket() == ws::INVALID_SOCKET;
+        }, 10000));
+        connectSeen = lineSeen = true; // the peer never waits past the test
         EXPECT_FALSE(s.GetConnected());
         ASSERT_FALSE(s.events.empty());
         EXPECT_EQ(s.events.back(), "Disconnected 0 OK");
@@ -379,7 +397,7 @@ TEST_F(NetSocketTest, ReconnectingFromTheLastDeliveryKeepsTheNewConnection)
     ASSERT_TRUE(waitUntil([&] {
         return written && s.GetConnected() && bytesWaiting(s.GetSocket()) == 0;
     }));
-    waitUntil([] { return false; }, 50);
+    pumpFor(50);
     s.onData = [](RecordingSocket& self) {
         self.onData = nullptr;
         EXPECT_EQ(self.SetConnected(false), 0);
@@ -389,7 +407,7 @@ TEST_F(NetSocketTest, ReconnectingFromTheLastDeliveryKeepsTheNewConnection)
     EXPECT_TRUE(waitUntil([&] {
         return std::count(s.events.begin(), s.events.end(), "Connected 0 OK") == 2;
     }, 10000));
-    waitUntil([] { return false; }, 300);
+    pumpFor(300);
     EXPECT_EQ(s.events, (std::vector<std::string>{"Connected 0 OK", "ReadyToSend", "DataIn abc F",
                                                   "Disconnected 0 OK", "Connected 0 OK", "ReadyToSend"}));
     EXPECT_TRUE(s.GetConnected());
@@ -404,7 +422,7 @@ TEST_F(NetSocketTest, ReconnectingFromTheLastDeliveryKeepsTheNewConnection)
 TEST_F(NetSocketTest, AHandlerThatThrowsLeavesTheConnectionWorking)
 {
     std::vector<std::string> reported;
-    Application::instance().setExceptionHandler([&](const std::string& m) { reported.push_back(m); });
+    orvtest::ScopedExceptionHandler handler([&](const std::string& m) { reported.push_back(m); });
     std::atomic<bool> go{false};
     ScriptedPeer peer([&](PeerConnection& c) {
         c.write("first");
@@ -428,13 +446,12 @@ TEST_F(NetSocketTest, AHandlerThatThrowsLeavesTheConnectionWorking)
     EXPECT_EQ(s.events.back(), "Disconnected 0 OK");
     EXPECT_EQ(s.GetSocket(), ws::INVALID_SOCKET);
     EXPECT_EQ(reported, std::vector<std::string>{"handler failed"});
-    Application::instance().setExceptionHandler({});
 }
 
 TEST_F(NetSocketTest, AHandlerThatThrowsOnThePeersLastBytesStillSeesTheClose)
 {
     std::vector<std::string> reported;
-    Application::instance().setExceptionHandler([&](const std::string& m) { reported.push_back(m); });
+    orvtest::ScopedExceptionHandler handler([&](const std::string& m) { reported.push_back(m); });
     std::atomic<bool> written{false}, goClose{false};
     ScriptedPeer peer([&](PeerConnection& c) {
         c.write("abc"); // no end of line: stays in the buffer until the close
@@ -451,7 +468,7 @@ TEST_F(NetSocketTest, AHandlerThatThrowsOnThePeersLastBytesStillSeesTheClose)
     ASSERT_TRUE(waitUntil([&] {
         return written && s.GetConnected() && bytesWaiting(s.GetSocket()) == 0;
     }));
-    waitUntil([] { return false; }, 50);
+    pumpFor(50);
     s.onData = [](RecordingSocket& self) {
         self.onData = nullptr;
         throw std::runtime_error("handler failed");
@@ -460,5 +477,4 @@ TEST_F(NetSocketTest, AHandlerThatThrowsOnThePeersLastBytesStillSeesTheClose)
     EXPECT_TRUE(waitUntil([&] { return s.GetSocket() == ws::INVALID_SOCKET; }, 10000));
     EXPECT_EQ(s.events, (std::vector<std::string>{"Connected 0 OK", "ReadyToSend", "DataIn abc F", "Disconnected 0 OK"}));
     EXPECT_EQ(reported, std::vector<std::string>{"handler failed"});
-    Application::instance().setExceptionHandler({});
 }

@@ -43,7 +43,4 @@ struct PortRecorder {
     }
 };
 
-// Runs the event loop for ms milliseconds (to let stray events show).
-void pumpFor(int ms);
-
 } // namespace orvtest

@@ -5,6 +5,7 @@
 #include "daemon_recorder.h"
 #include "port_recorder.h"
 #include "fakes/scripted_peer.h"
+#include "support/scoped_state.h"
 #include "support/test_support.h"
 
 #include <algorithm>
@@ -377,13 +378,10 @@ TEST_F(TcpDaemonTest, AllSlotsTakenTheNextConnectionGetsAnErrorAndIsClosed)
     rlimit limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     const rlim_t needed = static_cast<rlim_t>(openDescriptorCount()) + 2 * 1000 + 64;
-    if (limit.rlim_cur < needed) {
-        if (limit.rlim_max < needed)
-            GTEST_SKIP() << "the descriptor limit " << limit.rlim_max << " is below " << needed;
-        rlimit raised = limit;
-        raised.rlim_cur = needed;
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &raised), 0);
-    }
+    if (limit.rlim_max < needed)
+        GTEST_SKIP() << "the descriptor limit " << limit.rlim_max << " is below " << needed;
+    orvtest::ScopedResourceLimit descriptors(RLIMIT_NOFILE, std::max(limit.rlim_cur, needed));
+    ASSERT_TRUE(descriptors.active());
 
     const uint16_t port = listen();
     const int fdListening = openDescriptorCount();
@@ -415,6 +413,4 @@ TEST_F(TcpDaemonTest, AllSlotsTakenTheNextConnectionGetsAnErrorAndIsClosed)
     // The highest id in use falls only with the top slot, but every slot is free.
     for (int id = 1; id <= 995; ++id)
         ASSERT_TRUE(slotFree(id)) << id;
-    if (limit.rlim_cur < needed)
-        ::setrlimit(RLIMIT_NOFILE, &limit);
 }

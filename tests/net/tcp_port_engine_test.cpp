@@ -84,7 +84,7 @@ TEST(TcpPortEngine, AcceptDataOffHoldsDataAndOnReleasesIt)
     ASSERT_TRUE(waitUntil([&] { return !ev.events.empty(); }));
     // The data has arrived, and stays held.
     ASSERT_TRUE(waitUntil([&] { return bytesWaiting(int(PropInt(engine->GetProp(E::kSocket, 0)))) == 9; }));
-    waitUntil([] { return false; }, 100);
+    pumpFor(100);
     EXPECT_EQ(ev.events, (std::vector<std::string>{"Connected 0 OK", "ReadyToSend"}));
     EXPECT_GE(PropInt(engine->GetProp(E::kSocket, 0)), 0);
 
@@ -112,7 +112,7 @@ TEST(TcpPortEngine, ChangingTheEolSplitsBufferedDataAgain)
     ASSERT_TRUE(waitUntil([&] { return ev.events.size() >= 2; }));
     // Read into the buffer (nothing left in the socket), but no line yet.
     ASSERT_TRUE(waitUntil([&] { return written && bytesWaiting(int(PropInt(engine->GetProp(E::kSocket, 0)))) == 0; }));
-    waitUntil([] { return false; }, 100);
+    pumpFor(100);
     EXPECT_EQ(ev.data, "");
     engine->SetProp(E::kEOL, 0, std::string("\n"));
     ASSERT_TRUE(waitUntil([&] { return ev.data == "onetwo"; }));

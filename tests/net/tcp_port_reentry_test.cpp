@@ -58,7 +58,7 @@ TEST_P(DestroyInHandler, TheComponentMayFreeItself)
     port->SetRemotePort(where == Where::RefusedConnect ? closedPort() : peer.port());
     port->SetConnected(true);
     ASSERT_TRUE(waitUntil([&] { return freed; }, 10000));
-    waitUntil([] { return false; }, 100);
+    pumpFor(100);
     EXPECT_EQ(eventsAfterFree, 0);
 }
 
@@ -92,7 +92,7 @@ TEST(TcpPortReentry, DestroyingInsideANestedWaitStopsTheWaitAndTheLoop)
     port->SetRemotePort(peer.port());
     port->SetConnected(true);
     ASSERT_TRUE(waitUntil([&] { return freed; }));
-    waitUntil([] { return false; }, 100);
+    pumpFor(100);
     EXPECT_EQ(deliveries, 1);
 }
 

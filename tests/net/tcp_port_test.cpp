@@ -6,6 +6,7 @@
 #include "platform/message_pump.h"
 #include "port_recorder.h"
 #include "fakes/scripted_peer.h"
+#include "support/scoped_state.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,6 @@
 
 using namespace orv;
 using namespace orvtest;
-
-namespace orvtest {
-void pumpFor(int ms)
-{
-    orvtest::waitUntil([] { return false; }, ms);
-}
-} // namespace orvtest
 
 namespace {
 
@@ -389,7 +383,7 @@ TEST(TcpPort, QuickConnectCloseCyclesLeaveNoStrayEventsOrDescriptors)
 TEST(TcpPort, AThrowingHandlerOnARefusedConnectLeavesNoSocket)
 {
     std::vector<std::string> reported;
-    Application::instance().setExceptionHandler([&](const std::string& m) { reported.push_back(m); });
+    orvtest::ScopedExceptionHandler handler([&](const std::string& m) { reported.push_back(m); });
     TnetTcpPort port;
     int attempts = 0;
     port.OnConnected = [&](TnetTcpPort*, int code, const std::string&) {
@@ -405,5 +399,4 @@ TEST(TcpPort, AThrowingHandlerOnARefusedConnectLeavesNoSocket)
     EXPECT_TRUE(waitUntil([&] { return attempts == 2; }));
     EXPECT_FALSE(port.Connected());
     EXPECT_EQ(reported.size(), 2u);
-    Application::instance().setExceptionHandler({});
 }

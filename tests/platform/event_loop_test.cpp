@@ -5,6 +5,7 @@
 #include "platform/message_pump.h"
 #include "platform/message_target.h"
 #include "platform/ttimer.h"
+#include "support/scoped_state.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -45,12 +46,11 @@ TEST(MessageTarget, HandlesAreNotReusedAndDeadTargetsDropPosts)
 TEST(MessageTarget, ExceptionInHandlerGoesToTheApplicationHandler)
 {
     std::string seen;
-    Application::instance().setExceptionHandler([&](const std::string& m) { seen = m; });
+    orvtest::ScopedExceptionHandler handler([&](const std::string& m) { seen = m; });
     MessageTarget target([](uint32_t, WPARAM, LPARAM) -> LRESULT { throw std::runtime_error("boom"); });
     target.post(WM_USER);
     EXPECT_TRUE(orvtest::waitUntil([&] { return !seen.empty(); }));
     EXPECT_EQ(seen, "boom");
-    Application::instance().setExceptionHandler({});
 }
 
 TEST(PumpStep, BlocksAtMostTheWaitWhenIdleAndWakesForAPost)
@@ -87,7 +87,7 @@ TEST(TTimer, IntervalZeroNeverFiresAndDisabledTimerStaysQuiet)
     off.SetEnabled(false);
     off.SetInterval(5);
     off.SetOnTimer([&] { ++fired; });
-    orvtest::waitUntil([] { return false; }, 100);
+    orvtest::pumpFor(100);
     EXPECT_EQ(fired, 0);
 }
 
@@ -102,7 +102,7 @@ TEST(TTimer, FreeingTheTimerInsideItsOwnHandlerIsSafe)
         timer = nullptr;
     });
     ASSERT_TRUE(orvtest::waitUntil([&] { return fired == 1; }));
-    orvtest::waitUntil([] { return false; }, 50);
+    orvtest::pumpFor(50);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(timer, nullptr);
 }
@@ -122,7 +122,7 @@ TEST(TTimer, SettingEnabledAgainRestartsTheInterval)
     });
     uint32_t lastEnable = GetTickCount();
     for (int i = 0; i < 15; ++i) {
-        orvtest::waitUntil([] { return false; }, 100);
+        orvtest::pumpFor(100);
         if (fired > 0)
             break;
         timer.SetEnabled(true);
@@ -154,7 +154,7 @@ TEST(Application, DeferredWorkThatThrowsGoesToTheHandlerAndTheRestStillRuns)
 {
     auto& app = Application::instance();
     std::vector<std::string> reported;
-    app.setExceptionHandler([&](const std::string& m) { reported.push_back(m); });
+    orvtest::ScopedExceptionHandler handler([&](const std::string& m) { reported.push_back(m); });
     std::vector<int> order;
     {
         WaitScope wait;
@@ -162,7 +162,6 @@ TEST(Application, DeferredWorkThatThrowsGoesToTheHandlerAndTheRestStillRuns)
         app.whenNoWait([&] { order.push_back(1); });
     }
     app.whenNoWait([] { throw std::runtime_error("immediate step failed"); });
-    app.setExceptionHandler({});
     EXPECT_EQ(order, (std::vector<int>{1}));
     EXPECT_EQ(reported, (std::vector<std::string>{"deferred step failed", "immediate step failed"}));
     EXPECT_EQ(app.waitDepth(), 0);

@@ -2,6 +2,7 @@
 #include "platform/registry/registry_error.h"
 #include "platform/registry/registry_location.h"
 #include "platform/registry/registry_names.h"
+#include "support/scoped_state.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 
@@ -220,22 +221,17 @@ TEST(RegistryStore, WriteFailingHalfWayKeepsThePreviousValue)
     const std::string previous(100, 'p');
     reg.WriteBinaryData("CONFIG", previous.data(), previous.size());
 
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-
     const std::string bigger(2944, 'n');
     std::string message;
-    try {
-        reg.WriteBinaryData("CONFIG", bigger.data(), bigger.size());
-    } catch (const RegistryError& e) {
-        message = e.what();
+    {
+        orvtest::ScopedFileSizeLimit small(1000);
+        ASSERT_TRUE(small.active());
+        try {
+            reg.WriteBinaryData("CONFIG", bigger.data(), bigger.size());
+        } catch (const RegistryError& e) {
+            message = e.what();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_NE(message.find("Cannot write"), std::string::npos) << message;
     EXPECT_EQ(readFile(reg.CurrentFolder() + "/CONFIG"), previous);

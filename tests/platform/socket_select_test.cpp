@@ -128,7 +128,7 @@ TEST(SocketLayer, ConnectThenWriteOnceAndReadOnceUntilTheNextRecv)
     ASSERT_EQ(::send(peer, "abcdef", 6, 0), 6);
     ASSERT_TRUE(rec.waitFor(ws::FD_READ));
     ASSERT_EQ(::send(peer, "ghij", 4, 0), 4);
-    orvtest::waitUntil([] { return false; }, 150);
+    orvtest::pumpFor(150);
     EXPECT_EQ(rec.count(ws::FD_READ), 1); // not again before a recv
 
     char buf[4];
@@ -136,7 +136,7 @@ TEST(SocketLayer, ConnectThenWriteOnceAndReadOnceUntilTheNextRecv)
     ASSERT_TRUE(rec.waitFor(ws::FD_READ, 2));
     char rest[16];
     EXPECT_EQ(ws::recv(s, rest, sizeof rest, 0), 6);
-    orvtest::waitUntil([] { return false; }, 150);
+    orvtest::pumpFor(150);
     EXPECT_EQ(rec.count(ws::FD_READ), 2);
     EXPECT_EQ(rec.count(ws::FD_WRITE), 1);
     EXPECT_EQ(rec.count(ws::FD_CONNECT), 1);
@@ -144,7 +144,7 @@ TEST(SocketLayer, ConnectThenWriteOnceAndReadOnceUntilTheNextRecv)
     ::close(peer);
     ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE));
     EXPECT_EQ(rec.notes.back().error, 0);
-    orvtest::waitUntil([] { return false; }, 150);
+    orvtest::pumpFor(150);
     EXPECT_EQ(rec.count(ws::FD_CLOSE), 1);
     ws::closesocket(s);
 }
@@ -163,7 +163,7 @@ TEST(SocketLayer, RefusedConnectArrivesAsFdConnectWithTheError)
     EXPECT_EQ(ws::WSAGetLastError(), ws::WSAEWOULDBLOCK);
     EXPECT_TRUE(rec.notes.empty()); // posted, never delivered inside the call
     ASSERT_TRUE(rec.waitFor(ws::FD_CONNECT));
-    orvtest::waitUntil([] { return false; }, 100);
+    orvtest::pumpFor(100);
     ASSERT_EQ(rec.notes.size(), 1u);
     EXPECT_EQ(rec.notes[0].error, ws::WSAECONNREFUSED);
     ws::closesocket(s);
@@ -206,7 +206,7 @@ TEST(SocketLayer, WriteIsReportedAgainOnlyAfterASendThatWouldBlock)
         }
         sent += static_cast<size_t>(n);
     }
-    orvtest::waitUntil([] { return false; }, 100);
+    orvtest::pumpFor(100);
     EXPECT_EQ(rec.count(ws::FD_WRITE), 1);
     std::string drained;
     char buf[65536];
@@ -216,7 +216,7 @@ TEST(SocketLayer, WriteIsReportedAgainOnlyAfterASendThatWouldBlock)
         drained.append(buf, static_cast<size_t>(n));
     }
     ASSERT_TRUE(rec.waitFor(ws::FD_WRITE, 2));
-    orvtest::waitUntil([] { return false; }, 100);
+    orvtest::pumpFor(100);
     EXPECT_EQ(rec.count(ws::FD_WRITE), 2);
     ::close(peer);
     ws::closesocket(s);
@@ -255,7 +255,7 @@ TEST(SocketLayer, NotificationsOfAnEarlierSelectionOrAClosedSocketAreStale)
     ASSERT_TRUE(orvtest::waitUntil([&] { return rec.notes.size() == 3; }));
     EXPECT_FALSE(rec.notes.back().current);
     ASSERT_EQ(::send(peer, "data", 4, 0), 4);
-    orvtest::waitUntil([] { return false; }, 150);
+    orvtest::pumpFor(150);
     EXPECT_EQ(rec.notes.size(), 3u); // nothing is reported with mask 0
 
     // The descriptor number comes back for the next socket: old ones stay stale.
@@ -297,7 +297,7 @@ TEST(SocketLayer, AcceptIsReportedOncePerAccept)
         return 0;
     });
     ASSERT_TRUE(orvtest::waitUntil([&] { return accepts == 1; }));
-    orvtest::waitUntil([] { return false; }, 100);
+    orvtest::pumpFor(100);
     EXPECT_EQ(accepts, 1); // two are waiting, but one notification until accept
     uint32_t addr = 0;
     const ws::SOCKET a = ws::accept(listener, &addr, nullptr);
@@ -325,7 +325,7 @@ TEST(SocketLayer, ACloseWhileDataWaitsUnreadIsReportedWithoutARecv)
         const int peer = connectSelected(rec, l, s);
         ASSERT_EQ(::send(peer, "held", 4, 0), 4);
         ASSERT_TRUE(rec.waitFor(ws::FD_READ));
-        orvtest::waitUntil([] { return false; }, 50);
+        orvtest::pumpFor(50);
         if (reset) {
             linger lg{1, 0};
             ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
@@ -333,7 +333,7 @@ TEST(SocketLayer, ACloseWhileDataWaitsUnreadIsReportedWithoutARecv)
         ::close(peer);
         ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE, 1, 3000));
         EXPECT_EQ(rec.notes.back().error, reset ? ws::WSAECONNRESET : 0);
-        orvtest::waitUntil([] { return false; }, 150);
+        orvtest::pumpFor(150);
         EXPECT_EQ(rec.count(ws::FD_CLOSE), 1);
         EXPECT_EQ(rec.count(ws::FD_READ), 1);
         char buf[8];
@@ -344,7 +344,7 @@ TEST(SocketLayer, ACloseWhileDataWaitsUnreadIsReportedWithoutARecv)
             EXPECT_EQ(ws::recv(s, buf, sizeof buf, 0), ws::SOCKET_ERROR);
             EXPECT_EQ(ws::WSAGetLastError(), ws::WSAECONNRESET);
         }
-        orvtest::waitUntil([] { return false; }, 100);
+        orvtest::pumpFor(100);
         EXPECT_EQ(rec.count(ws::FD_CLOSE), 1);
         ws::closesocket(s);
     }
@@ -374,7 +374,7 @@ TEST(SocketLayer, EverySocketOfAManyIsWatched)
     for (int peer : peers)
         ::close(peer);
     ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE, kSockets));
-    orvtest::waitUntil([] { return false; }, 150);
+    orvtest::pumpFor(150);
     for (ws::SOCKET s : sockets) {
         int seen[64] = {};
         for (const Note& n : rec.notes)
@@ -415,7 +415,7 @@ TEST(SocketLayer, ASocketIsWatchedByTheThreadThatSelectedIt)
     const int peer = l.accept();
     ASSERT_GE(peer, 0);
     ASSERT_EQ(::send(peer, "hi", 2, 0), 2);
-    orvtest::waitUntil([] { return false; }, 50);
+    orvtest::pumpFor(50);
     ::close(peer);
     ASSERT_TRUE(worker->wait(10000));
     EXPECT_TRUE(onWorker);

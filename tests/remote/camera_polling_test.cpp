@@ -124,7 +124,7 @@ TEST_F(Polling, DeactivatingWhileAPollIsOutDropsItsReplyAndStopsPolling)
     ASSERT_TRUE(orvtest::waitUntil([&] { return host.countOf(700) == 1; }));
     manager->GetCamera(1)->SetActive(false);
     ASSERT_TRUE(orvtest::waitUntil([&] { return !manager->GetCamera(1)->PollInFlight(); }));
-    orvtest::waitUntil([] { return false; }, 300);
+    orvtest::pumpFor(300);
     EXPECT_EQ(host.countOf(700), 1);
     EXPECT_TRUE(changes.empty());
     EXPECT_FALSE(manager->GetCamera(1)->NewPicture());
@@ -216,7 +216,7 @@ TEST_F(Polling, AHostThatStopsAnsweringDoesNotStopPolling)
     // refused connections: silent, and polling resumes when the host is back
     host.setListening(false);
     const size_t seen = changes.size();
-    orvtest::waitUntil([] { return false; }, 300);
+    orvtest::pumpFor(300);
     host.setListening(true);
     ASSERT_TRUE(orvtest::waitUntil([&] { return changes.size() >= seen + 2; }, 10000));
     manager->DeactivateAll();
@@ -229,7 +229,7 @@ TEST_F(Polling, DeactivatingFromTheChangeCallbackStopsPolling)
     onChange = [&](const ReplyHeader&) { manager->DeactivateAll(); };
     manager->ActivateAll();
     ASSERT_TRUE(orvtest::waitUntil([&] { return ChangesOf(1) == 1; }));
-    orvtest::waitUntil([] { return false; }, 300);
+    orvtest::pumpFor(300);
     EXPECT_EQ(ChangesOf(1), 1);
     EXPECT_EQ(PollsOf(1).size(), 1u);
 }

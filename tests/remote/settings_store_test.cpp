@@ -2,6 +2,7 @@
 #include "platform/registry/registry_error.h"
 #include "remote/settings/registry_key_setting.h"
 #include "remote/settings/tregconfig.h"
+#include "support/scoped_state.h"
 #include "support/read_only_folder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -412,21 +413,17 @@ TEST_F(SettingsStore, FailedWriteKeepsThePreviousValueAndReachesTheCaller)
     ConfigRecord previous = patterned<ConfigRecord>(4);
     store.WriteConfig(previous);
 
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     ConfigRecord next = patterned<ConfigRecord>(5);
     bool raised = false;
-    try {
-        store.WriteConfig(next);
-    } catch (const RegistryError&) {
-        raised = true;
+    {
+        orvtest::ScopedFileSizeLimit small(1000);
+        ASSERT_TRUE(small.active());
+        try {
+            store.WriteConfig(next);
+        } catch (const RegistryError&) {
+            raised = true;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_TRUE(raised);
     EXPECT_FALSE(store.IsOpen());

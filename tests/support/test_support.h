@@ -26,6 +26,11 @@ private:
 // Runs the event loop until pred() holds or timeoutMs passes; returns pred().
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 
+// Runs the event loop for ms milliseconds, for a test that means to let time
+// pass (to show that something does NOT happen, or to let stray events land).
+// A test waiting for something waits for that thing with waitUntil.
+void pumpFor(int ms);
+
 // Number of open file descriptors of this process (from /proc/self/fd).
 int openDescriptorCount();
 
