@@ -1,0 +1,103 @@
+// The data side of the FTP engine: one data connection per transfer, opened
+// by connecting to the address the server gives for PASV, or by listening
+// on a port announced with PORT and accepting the server's one connection.
+// It moves file bytes between the connection and the local file (from a
+// restart offset), turns listing lines into directory entries, and reports
+// progress through the control connection's events.
+//
+// It shares the control connection's hidden target: the control connection
+// hands it every socket notification that is not for the control socket.
+#pragma once
+
+#include "net/net_socket.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+class netFTPProtocol;
+
+class netFTPDataListener : public netSocket {
+public:
+    // What incoming data is for.
+    enum DataMode : uint8_t {
+        kModeNone = 0,
+        kModeToEvents = 1, // a download delivered as OnTransfer data
+        kModeUpload = 2,   // the pump sends the local file
+        kModeToFile = 3,   // a download written to the local file
+        kModeShortList = 4,
+        kModeLongList = 5,
+    };
+
+    netFTPDataListener(netWinsockState& winsock, netFTPProtocol& control);
+    ~netFTPDataListener() override; // closes the local file, the listener and the socket
+
+    // Modes 1-3 take the data as it comes; 4 and 5 split it at "\r\n".
+    int SetDataMode(uint8_t mode);
+    uint8_t DataMode() const { return mode_; }
+
+    // Starts a transfer's bookkeeping: no file error yet.
+    void BeginTransfer();
+    // The first local-file error of the transfer (0 = none) and its text.
+    int FileError() const { return fileError_; }
+    const std::string& FileErrorText() const { return fileErrorText_; }
+
+    // The server took the download: a file kept intact until now is emptied.
+    void TransferAccepted();
+
+    // The PORT listener: INADDR_ANY, the given port (0 = any), backlog 1,
+    // one accepted connection. 0 or a Winsock code.
+    int Listen(uint16_t port);
+    void CloseListener();
+    bool Listening() const { return listener_ != ws::INVALID_SOCKET; }
+    uint16_t ListeningPort() const { return listeningPort_; }
+    // The PORT argument for the listener, announced at the control
+    // connection's own address. 0 or a Winsock code.
+    int MakePortArgument(ws::SOCKET control, std::string& text);
+
+    // One step of an upload: sends pieces of the local file until the
+    // socket would block; at the end of the file closes the file and the
+    // connection. 0, or the code that ends the transfer (144 with its text
+    // left in the control connection, or a Winsock code).
+    int Pump();
+
+    // Closes a local file left open.
+    void CloseLocalFile();
+    bool LocalFileOpen() const { return fd_ >= 0; }
+
+    // A notification that arrived at the control connection's target.
+    intptr_t HandleMessage(uint32_t msg, uintptr_t w, intptr_t l) { return WindowMessage(msg, w, l); }
+
+protected:
+    int OnConnected(int code, const std::string& text) override;
+    int OnDataIn(std::string_view bytes, bool eol) override;
+    int OnDisconnected(int code, const std::string& text) override;
+    int OnError(int code, const std::string& text) override;
+    intptr_t WindowMessage(uint32_t msg, uintptr_t w, intptr_t l) override;
+
+private:
+    void acceptConnection();
+    void openLocalFile();
+    // Reports a local-file error (the event always fires; the first one is
+    // kept for the action's result).
+    void fileError(int code, const char* text);
+    // After a file error the data connection goes: nothing more can be kept.
+    void endFailedTransfer();
+    bool emptyPendingFile();
+
+    netFTPProtocol& control_;
+    ws::SOCKET listener_ = ws::INVALID_SOCKET;
+    uint16_t listeningPort_ = 0;
+    uint64_t position_ = 0; // bytes of the transfer, counted from the restart offset
+    uint8_t mode_ = kModeNone;
+    int fd_ = -1;
+    bool emptyPending_ = false; // a download's file waits to be emptied
+    bool accepted_ = false;     // the server has taken the download
+    int fileError_ = 0;
+    std::string fileErrorText_;
+    char buffer_[2048];
+};
+
+} // namespace orv
