@@ -218,10 +218,6 @@ void FakeFtpServer::handle(Session& s, const std::string& raw)
 
     if (const std::string scripted = replyFor(verb); !scripted.empty()) {
         sendAll(s.control, scripted);
-        if (verb == "QUIT") {
-            ::close(s.control);
-            s.control = -1;
-        }
         return;
     }
 
@@ -342,11 +338,6 @@ void FakeFtpServer::transfer(Session& s, const std::string& verb, const std::str
     } else if (!upload) {
         std::lock_guard lock(lock_);
         content = listing_;
-    }
-    if (upload && s.data >= 0) {
-        int n = 0;
-        if (::ioctl(s.data, FIONREAD, &n) == 0 && n > 0)
-            early_ += static_cast<size_t>(n);
     }
     s.rest = 0;
 

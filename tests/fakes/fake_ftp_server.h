@@ -47,8 +47,9 @@ public:
     bool waitForLine(const std::string& prefix, int waitMs = 10000) const;
     // What an upload stored under a name ("" when none).
     std::string uploaded(const std::string& name) const;
-    // Bytes that reached an early (PORT-time) data connection before the
-    // transfer command arrived.
+    // Bytes that reached an early (PORT-time) data connection while REST
+    // waited for its reply (the server holds that reply back a little to
+    // give a client that sends too early the chance to show it).
     size_t bytesBeforeTransferCommand() const { return early_; }
     int connections() const { return connections_; }
 

@@ -216,10 +216,14 @@ bool netFTPDataListener::emptyPendingFile()
 void netFTPDataListener::TransferAccepted()
 {
     accepted_ = true;
-    if (mode_ == kModeToFile && !emptyPendingFile()) {
+    if (mode_ != kModeToFile)
+        return;
+    if (!emptyPendingFile()) {
         CloseLocalFile();
         fileError(kErrFtpWriteLocalFile, kWriteText);
         endFailedTransfer();
+    } else if (GetSocket() == ws::INVALID_SOCKET) {
+        CloseLocalFile(); // kept open after an empty transfer only for this
     }
 }
 
@@ -273,7 +277,11 @@ int netFTPDataListener::OnDataIn(std::string_view bytes, bool)
 
 int netFTPDataListener::OnDisconnected(int, const std::string&)
 {
-    CloseLocalFile();
+    // A file that no byte reached waits for the server's word before it is
+    // emptied (or left as it was): the transfer's reply may come after the
+    // data connection's end.
+    if (!emptyPending_)
+        CloseLocalFile();
     control_.Events().FireEndTransfer();
     return 0;
 }

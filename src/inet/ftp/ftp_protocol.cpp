@@ -103,7 +103,6 @@ int netFTPProtocol::OnConnected(int code, const std::string& text)
 int netFTPProtocol::OnDisconnected(int code, const std::string& text)
 {
     netMsg::OnDisconnected(code, text);
-    forgetReplies();
     if (code == 0)
         events_.FirePITrail(piStatus, "Disconnected.");
     else
@@ -113,6 +112,7 @@ int netFTPProtocol::OnDisconnected(int code, const std::string& text)
 
 int netFTPProtocol::OnError(int code, const std::string& text)
 {
+    netMsg::OnError(code, text);
     events_.FireError(code, text);
     return 0;
 }
@@ -121,8 +121,11 @@ int netFTPProtocol::Check() { return pumpArmed_ ? data_.Pump() : 0; }
 
 // ---- commands and replies -------------------------------------------------------
 
-int netFTPProtocol::Command(std::string_view command, std::string_view argument)
+int netFTPProtocol::Command(std::string_view commandText, std::string_view argumentText)
 {
+    // Copies: a handler of the events below may change the texts they came from.
+    const std::string command(commandText);
+    const std::string argument(argumentText);
     if (hasLineBreak(command) || hasLineBreak(argument)) {
         // A line break would smuggle a second command to the server.
         SetErrorText("Invalid character in command text.");
@@ -326,10 +329,13 @@ int netFTPProtocol::logoff()
     if (!GetConnected())
         return 0;
     const int rc = Command("QUIT", {});
+    const std::string failure = LastError() ? LastError() : "";
     if (rc != 0)
         events_.FirePITrail(piStatus, "Forcing disconnection from FTP server.");
     closeDataSide();
     Disconnect(); // also after a failed or interrupted QUIT
+    if (rc != 0 && !failure.empty())
+        SetErrorText(failure);
     return rc;
 }
 
@@ -407,6 +413,8 @@ int netFTPProtocol::transfer(uint8_t action)
         SetErrorText(data_.FileErrorText());
         return data_.FileError();
     }
+    if (rc == 0)
+        data_.CloseLocalFile();
     return rc;
 }
 

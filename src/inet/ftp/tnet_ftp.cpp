@@ -12,10 +12,27 @@ TnetFTP::TnetFTP()
 {
     engine_ = E::Create(this, &TnetFTP::EventCallback);
     if (!engine_)
-        RaiseError(-1, "Orvalen inet FTP: Error creating component");
+        RaiseError(-1, "Orvalen net FTP: Error creating component");
 }
 
-TnetFTP::~TnetFTP() { netProtocolEngine::Destroy(std::move(engine_)); }
+TnetFTP::~TnetFTP()
+{
+    *alive_ = false;
+    netProtocolEngine::Destroy(std::move(engine_));
+}
+
+void TnetFTP::setRunning(int id, const PropValue& value)
+{
+    // The engine may free itself when a handler destroys this component
+    // during the action: nothing is touched after that.
+    auto alive = alive_;
+    netEngine* e = engine_.get();
+    if (!e)
+        return;
+    const int rc = e->SetProp(id, 0, value);
+    if (*alive && rc != 0)
+        RaiseError(rc);
+}
 
 void TnetFTP::ThrowException(int code, const std::string& text) const { throw EnetFTP(code, text); }
 
@@ -57,7 +74,7 @@ int TnetFTP::EventCallback(void* owner, int eventId, const std::vector<EventArg>
 }
 
 TnetftpActions TnetFTP::Action() const { return static_cast<TnetftpActions>(GetInt(E::kAction)); }
-void TnetFTP::SetAction(TnetftpActions action) { SetValue(E::kAction, int64_t{action}); }
+void TnetFTP::SetAction(TnetftpActions action) { setRunning(E::kAction, int64_t{action}); }
 std::string TnetFTP::AltFile() const { return GetText(E::kAltFile); }
 void TnetFTP::SetAltFile(const std::string& name) { SetValue(E::kAltFile, name); }
 std::string TnetFTP::LastReply() const { return GetText(E::kLastReply); }
@@ -73,19 +90,19 @@ void TnetFTP::SetRemoteFile(const std::string& name) { SetValue(E::kRemoteFile, 
 std::string TnetFTP::RemoteHost() const { return GetText(E::kRemoteHost); }
 void TnetFTP::SetRemoteHost(const std::string& host) { SetValue(E::kRemoteHost, host); }
 std::string TnetFTP::RemotePath() const { return GetText(E::kRemotePath); }
-void TnetFTP::SetRemotePath(const std::string& path) { SetValue(E::kRemotePath, path); }
+void TnetFTP::SetRemotePath(const std::string& path) { setRunning(E::kRemotePath, path); }
 TnetftpTransferModes TnetFTP::TransferMode() const
 {
     return static_cast<TnetftpTransferModes>(GetInt(E::kTransferMode));
 }
-void TnetFTP::SetTransferMode(TnetftpTransferModes mode) { SetValue(E::kTransferMode, int64_t{mode}); }
+void TnetFTP::SetTransferMode(TnetftpTransferModes mode) { setRunning(E::kTransferMode, int64_t{mode}); }
 std::string TnetFTP::User() const { return GetText(E::kUser); }
 void TnetFTP::SetUser(const std::string& user) { SetValue(E::kUser, user); }
 std::string TnetFTP::WinsockInfo() const { return GetText(E::kWinsockInfo); }
 bool TnetFTP::WinsockLoaded() const { return GetFlag(E::kWinsockLoaded); }
 void TnetFTP::SetWinsockLoaded(bool on) { SetValue(E::kWinsockLoaded, int64_t{on}); }
 std::string TnetFTP::WinsockStatus() const { return GetText(E::kWinsockStatus); }
-void TnetFTP::SetCommand(const std::string& line) { SetValue(E::kCommand, line); }
+void TnetFTP::SetCommand(const std::string& line) { setRunning(E::kCommand, line); }
 int TnetFTP::RemotePort() const { return static_cast<int>(GetInt(E::kRemotePort)); }
 void TnetFTP::SetRemotePort(int port) { SetValue(E::kRemotePort, int64_t{port & 0xFFFF}); }
 int TnetFTP::SocketHandle() const { return static_cast<int>(GetInt(E::kSocketHandle)); }

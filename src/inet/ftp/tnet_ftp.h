@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace orv {
@@ -97,6 +98,11 @@ protected:
 
 private:
     static int EventCallback(void* owner, int eventId, const std::vector<EventArg>& args);
+    // A setter that may run an action (and with it handlers that destroy
+    // this component).
+    void setRunning(int id, const PropValue& value);
+
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace orv
