@@ -9,6 +9,7 @@
 #include "inet/ftp/tnet_ftp.h"
 #include "support/test_files.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -384,6 +385,13 @@ TEST_P(FtpFakeTransfer, AnUnopenableLocalFileFailsWithoutHanging)
     EXPECT_EQ(run(ftp, ftpDownload), "4: Error opening local file.");
     EXPECT_TRUE(rec.has("Error 4 Error opening local file."));
     EXPECT_TRUE(received("RETR f.bin"));
+
+    // A server that connects at PORT brings the error before RETR: the
+    // transfer is then not asked for at all.
+    server.setConnectAtPort(true);
+    EXPECT_EQ(run(ftp, ftpDownload), "4: Error opening local file.");
+    const std::vector<std::string> tail = linesFrom(GetParam() ? "PASV" : "PORT");
+    EXPECT_EQ(std::count(tail.begin(), tail.end(), "RETR f.bin"), GetParam() ? 2 : 1);
     EXPECT_EQ(command(ftp, "NOOP"), "");
     EXPECT_EQ(ftp.LastReply(), "200 NOOP ok.");
 }
@@ -448,6 +456,9 @@ TEST_P(FtpFakeTransfer, AbortFromATransferEventEndsTheDownloadAndKeepsTheReplies
     EXPECT_EQ(run(ftp, ftpDownload), "301: Interrupted.");
     EXPECT_TRUE(aborted);
     EXPECT_TRUE(received("\xFF\xF4\xFF\xF2" "ABOR"));
+    // Every reply line is read in its turn, also one that came in with the
+    // data that started the abort.
+    EXPECT_TRUE(rec.has("Trail 1 150 Opening data connection."));
     EXPECT_TRUE(rec.has("Trail 1 426 Transfer aborted."));
     EXPECT_TRUE(rec.has("Trail 1 226 ABOR command successful."));
     EXPECT_EQ(ftp.Action(), ftpIdle);

@@ -144,6 +144,16 @@ void netFTPDataListener::acceptConnection()
     OnConnected(0, "OK");
 }
 
+void netFTPDataListener::CloseNow()
+{
+    if (GetSocket() == ws::INVALID_SOCKET)
+        return;
+    const bool wasConnected = GetConnected();
+    Abort();
+    if (wasConnected)
+        OnDisconnected(0, "OK");
+}
+
 // ---- the local file -----------------------------------------------------------
 
 void netFTPDataListener::CloseLocalFile()

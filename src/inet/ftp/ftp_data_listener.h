@@ -63,6 +63,11 @@ public:
     // left in the control connection, or a Winsock code).
     int Pump();
 
+    // Closes the data connection at once, also from a handler inside its
+    // own receive loop (where a close would wait for the loop): a server
+    // blocked sending must see it to hear ABOR.
+    void CloseNow();
+
     // Closes a local file left open.
     void CloseLocalFile();
     bool LocalFileOpen() const { return fd_ >= 0; }

@@ -62,7 +62,7 @@ PropValue netFTPEngine::GetProp(int id, int)
     switch (id) {
     case kAction: return int64_t{p.CurrentAction()};
     case kAltFile: return p.AltFile;
-    case kLastReply: return p.Reply();
+    case kLastReply: return p.LastReply();
     case kLocalFile: return p.LocalFile;
     case kLocalHost: return p.GetLocalHost();
     case kPassive: return int64_t{p.Passive};

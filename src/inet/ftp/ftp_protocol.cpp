@@ -81,6 +81,7 @@ intptr_t netFTPProtocol::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l)
 
 void netFTPProtocol::forgetReplies()
 {
+    unread_.clear();
     repliesOwed_ = 0;
     repliesRead_ = 0;
     multiLineOpen_ = false;
@@ -138,7 +139,6 @@ int netFTPProtocol::Command(std::string_view commandText, std::string_view argum
     const bool abor = command == "ABOR";
     const bool retr = command == "RETR";
     uint64_t mine; // the number of the final reply that answers this command
-    int rc;
     if (!command.empty()) {
         std::string trail(command);
         if (!argument.empty() && command.size() < kFtpTrailLength)
@@ -148,21 +148,33 @@ int netFTPProtocol::Command(std::string_view commandText, std::string_view argum
         events_.FirePITrail(piCommand, trail);
         if (ActionInterrupted())
             return kErrInterrupted;
+        std::string line = command;
+        if (!argument.empty())
+            line.append(" ").append(argument);
+        line.append("\r\n");
         mine = ++repliesOwed_;
-        rc = SendCommand(command, argument, "\r\n");
+        SetAcceptData(false);
+        if (const int rc = SendData(line))
+            return rc;
     } else {
         // Only a wait: for the reply the server owes first (the greeting).
         if (repliesOwed_ == repliesRead_)
             ++repliesOwed_;
         mine = repliesRead_ + 1;
-        rc = SendCommand({}, {}, "\r\n");
     }
 
     for (;;) {
-        if (rc != 0)
-            return rc;
-        const std::string line = Reply();
-        SetAcceptData(false);
+        // Lines arrive in order; one may have come in before this command
+        // (for a command beneath this one, whose wait is suspended).
+        while (unread_.empty()) {
+            if (repliesRead_ >= mine)
+                return kErrInterrupted; // read by an action started inside this wait
+            if (const int rc = WaitReply())
+                return rc;
+        }
+        const std::string line = std::move(unread_.front());
+        unread_.pop_front();
+        lastReply_ = line;
 
         // Is this line a final reply, and whose?
         bool closes = true;
@@ -187,9 +199,7 @@ int netFTPProtocol::Command(std::string_view commandText, std::string_view argum
 
         auto alive = AliveToken();
         events_.FirePITrail(piReply, line);
-        if (!*alive)
-            return kErrInterrupted;
-        if (ActionInterrupted())
+        if (!*alive || ActionInterrupted())
             return kErrInterrupted;
         if (final && isMine) {
             if (first == '2' || first == '3')
@@ -197,10 +207,15 @@ int netFTPProtocol::Command(std::string_view commandText, std::string_view argum
             SetErrorText(line);
             return kErrFtpReply;
         }
-        if (repliesRead_ >= mine)
-            return kErrInterrupted; // read by an action started inside this wait
-        rc = WaitReply();
     }
+}
+
+int netFTPProtocol::OnDataIn(std::string_view bytes, bool eol)
+{
+    const int rc = netMsg::OnDataIn(bytes, eol);
+    if (rc == 0 && eol && !ReplyPending())
+        unread_.push_back(Reply());
+    return rc;
 }
 
 // ---- actions --------------------------------------------------------------------
@@ -312,7 +327,7 @@ int netFTPProtocol::logon()
         if (const int rc = Command("USER", User))
             return rc;
         // A server that logs on at USER (230) takes no password.
-        loggedOnByUser = !Reply().empty() && Reply()[0] == '2';
+        loggedOnByUser = !lastReply_.empty() && lastReply_[0] == '2';
     }
     if (!Password.empty() && !loggedOnByUser) {
         if (const int rc = Command("PASS", Password))
@@ -347,8 +362,7 @@ int netFTPProtocol::abort()
     static const char kInterrupt[] = {'\xFF', '\xF4', '\xFF', '\xF2'};
     Send(kInterrupt, sizeof kInterrupt, MSG_OOB);
     ClearError();
-    if (data_.GetSocket() != ws::INVALID_SOCKET)
-        data_.SetConnected(false);
+    data_.CloseNow();
     return Command("ABOR", {});
 }
 
@@ -400,6 +414,13 @@ int netFTPProtocol::transfer(uint8_t action)
         if (const int rc = Command("REST", std::to_string(RestOffset)))
             return rc;
     }
+    // A server that connects at PORT may have brought a local-file error
+    // already: the transfer is not asked for (the server would wait for a
+    // new data connection).
+    if (data_.FileError() != 0) {
+        SetErrorText(data_.FileErrorText());
+        return data_.FileError();
+    }
     int rc = Command(command, RemoteFile);
     // A local-file error has closed the data connection; the server's final
     // reply to the transfer has been read all the same.
@@ -433,7 +454,7 @@ int netFTPProtocol::openDataConnection()
     if (const int rc = Command("PASV", {}))
         return rc;
     FtpDataAddress address;
-    if (!ParsePasvReply(Reply(), address)) {
+    if (!ParsePasvReply(lastReply_, address)) {
         events_.FireError(kErrFtpReply, "Unexpected server reply.");
         SetErrorText("Unexpected server reply.");
         return kErrFtpReply;
@@ -510,7 +531,7 @@ std::string netFTPProtocol::GetRemotePath()
     if (rc != 0)
         return remotePath_;
     // 257 "/the/path" ...: from the sixth character to the next quote.
-    const std::string& reply = Reply();
+    const std::string& reply = lastReply_;
     if (reply.size() >= 5) {
         const size_t end = reply.find('"', 5);
         remotePath_ = reply.substr(5, end == std::string::npos ? std::string::npos : end - 5);

@@ -18,6 +18,7 @@
 #include "net/net_msg.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,9 @@ public:
     std::string AltFile;
     // (LocalFile is the reply-line layer's.)
 
+    // The last reply line a command has read.
+    const std::string& LastReply() const { return lastReply_; }
+
     netFTPDataListener& Data() { return data_; }
     netFTPEvents& Events() { return events_; }
 
@@ -78,6 +82,7 @@ protected:
     int OnConnected(int code, const std::string& text) override;
     int OnDisconnected(int code, const std::string& text) override;
     int OnError(int code, const std::string& text) override;
+    int OnDataIn(std::string_view bytes, bool eol) override;
     intptr_t WindowMessage(uint32_t msg, uintptr_t w, intptr_t l) override;
 
 private:
@@ -102,6 +107,9 @@ private:
     // Final replies owed (one per command sent, and the greeting) and read.
     uint64_t repliesOwed_ = 0;
     uint64_t repliesRead_ = 0;
+    // Reply lines received and not yet read by a command.
+    std::deque<std::string> unread_;
+    std::string lastReply_;
     // An open multi-line reply: its code.
     bool multiLineOpen_ = false;
     std::string multiLineCode_;
