@@ -26,6 +26,13 @@ struct Param {
     bool passive;
 };
 
+std::string name(const Param& p)
+{
+    return std::string(p.server == Server::Pyftpdlib ? "Pyftpdlib" : "Vsftpd") + (p.passive ? "Passive" : "Active");
+}
+
+void PrintTo(const Param& p, std::ostream* os) { *os << name(p); }
+
 std::string randomBytes(size_t n, unsigned seed)
 {
     std::mt19937 gen(seed);
@@ -248,7 +255,4 @@ TEST_P(FtpRealPeer, LocalFilesSurviveARefusedDownloadAndAnUnopenableOneFailsAtOn
 INSTANTIATE_TEST_SUITE_P(Servers, FtpRealPeer,
                          ::testing::Values(Param{Server::Pyftpdlib, false}, Param{Server::Pyftpdlib, true},
                                            Param{Server::Vsftpd, false}, Param{Server::Vsftpd, true}),
-                         [](const auto& info) {
-                             return std::string(info.param.server == Server::Pyftpdlib ? "Pyftpdlib" : "Vsftpd")
-                                 + (info.param.passive ? "Passive" : "Active");
-                         });
+                         [](const auto& info) { return name(info.param); });
