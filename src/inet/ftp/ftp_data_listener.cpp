@@ -61,8 +61,8 @@ int netFTPDataListener::SetDataMode(uint8_t mode)
 
 void netFTPDataListener::BeginTransfer()
 {
-    fileError_ = 0;
-    fileErrorText_.clear();
+    transferError_ = 0;
+    transferErrorText_.clear();
     emptyPending_ = false;
     accepted_ = false;
 }
@@ -134,13 +134,18 @@ void netFTPDataListener::acceptConnection()
     }
     const ws::SOCKET s = api().accept(listener_, nullptr, nullptr);
     CloseListener();
+    // Either failure loses the transfer's data: it is the action's result.
     if (s == ws::INVALID_SOCKET) {
-        control_.Events().FireError(kErrFtpAccept, "Failed to accept new socket.");
+        transferError(kErrFtpAccept, "Failed to accept new socket.");
         return;
     }
     AttachAccepted(s);
-    if (api().WSAAsyncSelect(s, Window(), kSocketMessage, ws::FD_READ | ws::FD_WRITE | ws::FD_CLOSE) != 0)
-        control_.Events().FireError(kErrFtpAcceptSelect, "Error calling WSAAsyncSelect on new socket.");
+    if (api().WSAAsyncSelect(s, Window(), kSocketMessage, ws::FD_READ | ws::FD_WRITE | ws::FD_CLOSE) != 0) {
+        // Nothing would ever be read from it: the server would wait forever.
+        transferError(kErrFtpAcceptSelect, "Error calling WSAAsyncSelect on new socket.");
+        Abort();
+        return;
+    }
     OnConnected(0, "OK");
 }
 
@@ -164,18 +169,18 @@ void netFTPDataListener::CloseLocalFile()
     emptyPending_ = false;
 }
 
-void netFTPDataListener::fileError(int code, const char* text)
+void netFTPDataListener::transferError(int code, const char* text)
 {
-    if (fileError_ == 0) {
-        fileError_ = code;
-        fileErrorText_ = text;
+    if (transferError_ == 0) {
+        transferError_ = code;
+        transferErrorText_ = text;
     }
     control_.Events().FireError(code, text);
 }
 
 void netFTPDataListener::endFailedTransfer()
 {
-    if (fileError_ != 0 && GetSocket() != ws::INVALID_SOCKET)
+    if (transferError_ != 0 && GetSocket() != ws::INVALID_SOCKET)
         SetConnected(false);
 }
 
@@ -190,13 +195,13 @@ void netFTPDataListener::openLocalFile()
         fd_ = offset != 0 ? ::open(path, O_RDWR | O_CLOEXEC | O_NONBLOCK)
                           : ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
         if (fd_ < 0) {
-            fileError(kErrFtpOpenDownloadFile, kOpenText);
+            transferError(kErrFtpOpenDownloadFile, kOpenText);
             return;
         }
         emptyPending_ = offset == 0;
         if (accepted_ && !emptyPendingFile()) {
             CloseLocalFile();
-            fileError(kErrFtpWriteLocalFile, kWriteText);
+            transferError(kErrFtpWriteLocalFile, kWriteText);
             return;
         }
     } else {
@@ -205,13 +210,13 @@ void netFTPDataListener::openLocalFile()
         if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)))
             CloseLocalFile();
         if (fd_ < 0) {
-            fileError(kErrFtpOpenUploadFile, kOpenText);
+            transferError(kErrFtpOpenUploadFile, kOpenText);
             return;
         }
     }
     if (offset != 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
         CloseLocalFile();
-        fileError(kErrFtpSeekLocalFile, kOpenText);
+        transferError(kErrFtpSeekLocalFile, kOpenText);
     }
 }
 
@@ -230,7 +235,7 @@ void netFTPDataListener::TransferAccepted()
         return;
     if (!emptyPendingFile()) {
         CloseLocalFile();
-        fileError(kErrFtpWriteLocalFile, kWriteText);
+        transferError(kErrFtpWriteLocalFile, kWriteText);
         endFailedTransfer();
     } else if (GetSocket() == ws::INVALID_SOCKET) {
         CloseLocalFile(); // kept open after an empty transfer only for this
@@ -263,10 +268,10 @@ int netFTPDataListener::OnDataIn(std::string_view bytes, bool)
         break;
     case kModeToFile:
         if (fd_ < 0)
-            fileError(kErrFtpNoLocalFileOpen, kWriteText);
+            transferError(kErrFtpNoLocalFileOpen, kWriteText);
         else if (!emptyPendingFile() || !writeAll(fd_, bytes)) {
             CloseLocalFile();
-            fileError(kErrFtpWriteLocalFile, kWriteText);
+            transferError(kErrFtpWriteLocalFile, kWriteText);
         }
         if (!*alive)
             return 0;

@@ -38,11 +38,12 @@ public:
     int SetDataMode(uint8_t mode);
     uint8_t DataMode() const { return mode_; }
 
-    // Starts a transfer's bookkeeping: no file error yet.
+    // Starts a transfer's bookkeeping: no error yet.
     void BeginTransfer();
-    // The first local-file error of the transfer (0 = none) and its text.
-    int FileError() const { return fileError_; }
-    const std::string& FileErrorText() const { return fileErrorText_; }
+    // The first error of the transfer's data side (a local file that fails,
+    // a connection that cannot be taken; 0 = none) and its text.
+    int TransferError() const { return transferError_; }
+    const std::string& TransferErrorText() const { return transferErrorText_; }
 
     // The server took the download: a file kept intact until now is emptied.
     void TransferAccepted();
@@ -85,10 +86,10 @@ protected:
 private:
     void acceptConnection();
     void openLocalFile();
-    // Reports a local-file error (the event always fires; the first one is
-    // kept for the action's result).
-    void fileError(int code, const char* text);
-    // After a file error the data connection goes: nothing more can be kept.
+    // Reports an error of the data side (the event always fires; the first
+    // one is kept for the action's result).
+    void transferError(int code, const char* text);
+    // After such an error the data connection goes: nothing more can be kept.
     void endFailedTransfer();
     bool emptyPendingFile();
 
@@ -100,8 +101,8 @@ private:
     int fd_ = -1;
     bool emptyPending_ = false; // a download's file waits to be emptied
     bool accepted_ = false;     // the server has taken the download
-    int fileError_ = 0;
-    std::string fileErrorText_;
+    int transferError_ = 0;
+    std::string transferErrorText_;
     char buffer_[2048];
 };
 

@@ -414,26 +414,22 @@ int netFTPProtocol::transfer(uint8_t action)
         if (const int rc = Command("REST", std::to_string(RestOffset)))
             return rc;
     }
-    // A server that connects at PORT may have brought a local-file error
-    // already: the transfer is not asked for (the server would wait for a
-    // new data connection).
-    if (data_.FileError() != 0) {
-        SetErrorText(data_.FileErrorText());
-        return data_.FileError();
-    }
+    auto dataSideFailed = [this] {
+        SetErrorText(data_.TransferErrorText());
+        return data_.TransferError();
+    };
+    // A server that connects at PORT may have brought an error of the data
+    // side already: the transfer is not asked for (the server would wait
+    // for a new data connection).
+    if (data_.TransferError() != 0)
+        return dataSideFailed();
     int rc = Command(command, RemoteFile);
-    // A local-file error has closed the data connection; the server's final
-    // reply to the transfer has been read all the same.
-    if (data_.FileError() != 0 && rc != kErrInterrupted) {
-        SetErrorText(data_.FileErrorText());
-        return data_.FileError();
-    }
     if (rc == 0)
         rc = waitForData();
-    if (rc == 0 && data_.FileError() != 0) {
-        SetErrorText(data_.FileErrorText());
-        return data_.FileError();
-    }
+    // Such an error has closed the data connection; the server's final
+    // reply to the transfer has been read all the same.
+    if (data_.TransferError() != 0 && rc != kErrInterrupted)
+        return dataSideFailed();
     if (rc == 0)
         data_.CloseLocalFile();
     return rc;
