@@ -14,6 +14,7 @@
 #include "gui/page_control.h"
 #include "gui/scroll_box.h"
 #include "gui/toolbar.h"
+#include "inet/ftp/tnet_ftp.h"
 #include "platform/ttimer.h"
 #include "remote/cameras/webcam_manager.h"
 #include "remote/captions/global_caption_record.h"
@@ -216,6 +217,7 @@ public:
     gui::TSplitter* Splitter1 = nullptr;
 
     TTimer starttimer, resizetimer, autorotatetimer, autotunetimer, Timer4, stopbtntimer, kicktimer;
+    TnetFTP ftp; // carried with its defaults; nothing drives it
 
 private:
     void buildMenus();
