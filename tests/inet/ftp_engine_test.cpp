@@ -241,9 +241,24 @@ TEST_F(FtpFake, LineBreaksInTextsAreRefusedAndNothingIsSent)
     ftp.SetAltFile("y\nRMD z");
     EXPECT_EQ(run(ftp, ftpRenameFile), "303: Invalid character in command text.");
     EXPECT_EQ(command(ftp, "NOOP\r\nQUIT"), "303: Invalid character in command text.");
+    try {
+        ftp.SetRemotePath("x\nRMD y");
+        FAIL() << "no exception";
+    } catch (const EnetFTP& e) {
+        EXPECT_EQ(e.Code, 303);
+    }
     EXPECT_EQ(command(ftp, "NOOP"), "");
     EXPECT_EQ(linesFrom("RNFR"), (std::vector<std::string>{"RNFR x", "NOOP"}));
     EXPECT_FALSE(rec.has("Trail 0 DELE a\r\nDELE b"));
+
+    // Nor through the logon texts.
+    ASSERT_EQ(run(ftp, ftpLogoff), "");
+    ftp.SetUser("u\r\nDELE z");
+    EXPECT_EQ(run(ftp, ftpLogon), "303: Invalid character in command text.");
+    ftp.SetUser("u");
+    ftp.SetPassword("p\rDELE z");
+    EXPECT_EQ(run(ftp, ftpLogon), "303: Invalid character in command text.");
+    EXPECT_EQ(linesFrom("NOOP"), (std::vector<std::string>{"NOOP", "QUIT", "USER u"}));
 }
 
 TEST_F(FtpFake, LongTextsAreSentWholeAndOnlyTheTrailIsCut)
@@ -392,6 +407,19 @@ TEST_P(FtpFakeTransfer, AnUnopenableLocalFileFailsWithoutHanging)
     EXPECT_EQ(run(ftp, ftpDownload), "4: Error opening local file.");
     const std::vector<std::string> tail = linesFrom(GetParam() ? "PASV" : "PORT");
     EXPECT_EQ(std::count(tail.begin(), tail.end(), "RETR f.bin"), GetParam() ? 2 : 1);
+    EXPECT_EQ(command(ftp, "NOOP"), "");
+    EXPECT_EQ(ftp.LastReply(), "200 NOOP ok.");
+}
+
+TEST_P(FtpFakeTransfer, AFailingWriteEndsTheTransferWithItsCodeAndTheConnectionGoesOn)
+{
+    server.setFile("f.bin", bytes(100000, 7));
+    ftp.SetRemoteFile("f.bin");
+    ftp.SetLocalFile("/dev/full"); // every write fails
+    ftp.SetRestOffset(10);
+    EXPECT_EQ(run(ftp, ftpDownload), "7: Error writing to local file.");
+    EXPECT_EQ(rec.only("Error 7").size(), 1u);
+    EXPECT_TRUE(rec.has("End"));
     EXPECT_EQ(command(ftp, "NOOP"), "");
     EXPECT_EQ(ftp.LastReply(), "200 NOOP ok.");
 }
