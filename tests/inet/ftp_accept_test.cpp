@@ -28,7 +28,12 @@ struct ErrorLog : netFTPEvents {
 WinsockApi withFailingAccept()
 {
     WinsockApi calls = netWinsockState::RealApi();
-    calls.accept = [](ws::SOCKET, uint32_t*, uint16_t*) -> ws::SOCKET {
+    // A connection that is there cannot be taken (out of descriptors).
+    calls.accept = [](ws::SOCKET s, uint32_t* address, uint16_t* port) -> ws::SOCKET {
+        const ws::SOCKET taken = ws::accept(s, address, port);
+        if (taken == ws::INVALID_SOCKET)
+            return taken;
+        ws::closesocket(taken);
         ws::WSASetLastError(ws::WSAEMFILE);
         return ws::INVALID_SOCKET;
     };

@@ -125,15 +125,26 @@ intptr_t netFTPDataListener::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l
     return netSocket::WindowMessage(msg, w, l);
 }
 
-void netFTPDataListener::acceptConnection()
+void netFTPDataListener::TakeQueuedConnection()
+{
+    if (listener_ == ws::INVALID_SOCKET)
+        return;
+    const ws::SOCKET s = api().accept(listener_, nullptr, nullptr);
+    if (s == ws::INVALID_SOCKET && api().WSAGetLastError() == ws::WSAEWOULDBLOCK)
+        return; // nothing there yet: the notification will come
+    adoptConnection(s);
+}
+
+void netFTPDataListener::acceptConnection() { adoptConnection(api().accept(listener_, nullptr, nullptr)); }
+
+void netFTPDataListener::adoptConnection(ws::SOCKET s)
 {
     // One listener serves one connection.
+    CloseListener();
     if (GetSocket() != ws::INVALID_SOCKET) {
         CloseLocalFile();
         Abort();
     }
-    const ws::SOCKET s = api().accept(listener_, nullptr, nullptr);
-    CloseListener();
     // Either failure loses the transfer's data: it is the action's result.
     if (s == ws::INVALID_SOCKET) {
         transferError(kErrFtpAccept, "Failed to accept new socket.");

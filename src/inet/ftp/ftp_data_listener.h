@@ -54,6 +54,9 @@ public:
     void CloseListener();
     bool Listening() const { return listener_ != ws::INVALID_SOCKET; }
     uint16_t ListeningPort() const { return listeningPort_; }
+    // Takes a connection already queued at the listener (a server that
+    // connects before it answers PORT) without waiting for its notification.
+    void TakeQueuedConnection();
     // The PORT argument for the listener, announced at the control
     // connection's own address. 0 or a Winsock code.
     int MakePortArgument(ws::SOCKET control, std::string& text);
@@ -85,6 +88,7 @@ protected:
 
 private:
     void acceptConnection();
+    void adoptConnection(ws::SOCKET s); // an accepted socket (INVALID_SOCKET: accept failed)
     void openLocalFile();
     // Reports an error of the data side (the event always fires; the first
     // one is kept for the action's result).

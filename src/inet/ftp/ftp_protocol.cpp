@@ -414,6 +414,7 @@ int netFTPProtocol::transfer(uint8_t action)
         if (const int rc = Command("REST", std::to_string(RestOffset)))
             return rc;
     }
+    data_.TakeQueuedConnection();
     auto dataSideFailed = [this] {
         SetErrorText(data_.TransferErrorText());
         return data_.TransferError();
