@@ -209,6 +209,13 @@ TSpinEdit::TSpinEdit(QWidget* parent, int minValue, int maxValue, int value) : Q
     QObject::connect(this, &QSpinBox::valueChanged, [this](int) { Fire(OnChange, this); });
 }
 
+int TSpinEdit::TypedValue() const
+{
+    bool ok = false;
+    const int typed = cleanText().trimmed().toInt(&ok);
+    return ok ? typed : minimum();
+}
+
 TEdit::TEdit(QWidget* parent, const std::string& text) : QLineEdit(ToQString(text), parent)
 {
     QObject::connect(this, &QLineEdit::textChanged, [this](const QString&) { Fire(OnChange, this); });

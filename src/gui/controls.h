@@ -156,6 +156,9 @@ public:
     explicit TSpinEdit(QWidget* parent, int minValue = 0, int maxValue = 100, int value = 0);
     int Value() const { return value(); }
     void SetValue(int v) { setValue(v); }
+    // The number as typed, before the box puts it back in its range (the
+    // minimum when the text is not a number), as the library's Value read it.
+    int TypedValue() const;
     TNotifyEvent OnChange;
     std::string Name;
 };

@@ -1,5 +1,6 @@
 #include "gui/scroll_box.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -70,6 +71,37 @@ void TImage::paintEvent(QPaintEvent*)
     QPainter p(this);
     if (!picture_.Empty())
         p.drawImage(0, 0, picture_.Image());
+}
+
+namespace {
+// Runs a mouse handler of an image with the event's button, keys and point;
+// false when there is none.
+bool FireMouse(const TMouseEvent& handler, QObject* sender, QMouseEvent* e, TMouseButton button)
+{
+    if (!handler)
+        return false;
+    const QPoint p = e->position().toPoint();
+    RunGuarded([&] { handler(sender, button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
+    return true;
+}
+} // namespace
+
+void TImage::mousePressEvent(QMouseEvent* e)
+{
+    if (!FireMouse(OnMouseDown, this, e, MouseButtonOf(e->button())))
+        QWidget::mousePressEvent(e);
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!FireMouse(OnMouseMove, this, e, TMouseButton::mbLeft))
+        QWidget::mouseMoveEvent(e);
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!FireMouse(OnMouseUp, this, e, MouseButtonOf(e->button())))
+        QWidget::mouseReleaseEvent(e);
 }
 
 TBevel::TBevel(QWidget* parent, TBevelStyle style) : QWidget(parent), style_(style)

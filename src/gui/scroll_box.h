@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gui/canvas.h"
+#include "gui/events.h"
 
 #include <QScrollArea>
 #include <QWidget>
@@ -38,10 +39,16 @@ public:
     TCanvas& Canvas() { return picture_.Canvas(); }
     // Size of the control and of a fresh bitmap of that size.
     void SetBounds(int left, int top, int width, int height);
+    // Mouse events in the image's coordinates; without a handler the event
+    // goes on to the parent.
+    TMouseEvent OnMouseDown, OnMouseMove, OnMouseUp;
     std::string Name;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     TBitmap picture_;

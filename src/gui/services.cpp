@@ -6,6 +6,7 @@
 #include "gui/common_dialogs.h"
 #include "gui/file_filter.h"
 #include "gui/form.h"
+#include "gui/sound_player.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -81,6 +82,7 @@ GuiServices DefaultServices()
             list << ToQString(a);
         return QProcess::startDetached(ToQString(program), list);
     };
+    s.playSound = [](const std::string& file) { DefaultSoundPlayer().Play(file); };
     s.now = CurrentDayCount;
     s.colorDepth = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -105,6 +107,7 @@ ScopedServices::ScopedServices(const GuiServices& replacement) : saved_(Current(
     if (replacement.printTarget) s.printTarget = replacement.printTarget;
     if (replacement.shellOpen) s.shellOpen = replacement.shellOpen;
     if (replacement.startProcess) s.startProcess = replacement.startProcess;
+    if (replacement.playSound) s.playSound = replacement.playSound;
     if (replacement.now) s.now = replacement.now;
     if (replacement.colorDepth) s.colorDepth = replacement.colorDepth;
     if (replacement.splashPause) s.splashPause = replacement.splashPause;
@@ -125,6 +128,8 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned but
 }
 
 double Now() { return Services().now(); }
+
+void PlaySound(const std::string& file) { Services().playSound(file); }
 
 bool OpenFileDialog(const FileDialogRequest& request, std::string& fileName)
 {

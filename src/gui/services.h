@@ -1,6 +1,7 @@
 // The services the forms reach outside themselves: message boxes, modal
 // dialogs, the common dialogs (files, folders, fonts, colours), the print
-// target, the shell, the clock, the screen's colour depth, the splash pause.
+// target, the shell, the sound player, the clock, the screen's colour depth,
+// the splash pause.
 // Each is a replaceable function, so that tests run headless and nothing
 // blocks: a test installs its own answers with ScopedServices.
 #pragma once
@@ -68,6 +69,9 @@ struct GuiServices {
     std::function<bool(const std::string& target)> shellOpen{};
     // Starts a program with arguments, detached.
     std::function<bool(const std::string& program, const std::vector<std::string>& args)> startProcess{};
+    // Plays a sound file, stopping the one still playing; raises an exception
+    // with a text for the user when it cannot.
+    std::function<void(const std::string& file)> playSound{};
     // The local time as a day count from 30 December 1899 (fraction = time of day).
     std::function<double()> now{};
     // Bits per pixel of the screen.
@@ -97,6 +101,9 @@ void ShowMessage(const std::string& text);
 int MessageDlg(const std::string& text, TMsgDlgType type, unsigned buttons);
 int MessageBox(const std::string& text, const std::string& caption, unsigned buttons = mbOK,
                TMsgDlgType type = TMsgDlgType::mtCustom);
+
+// Plays a WAV file through the sound player service.
+void PlaySound(const std::string& file);
 
 // The current local time as a day count (through the clock service).
 double Now();

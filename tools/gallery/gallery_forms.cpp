@@ -5,27 +5,36 @@
 
 #include "app/dialogs/aboutbox.h"
 #include "app/dialogs/addheadedit.h"
+#include "app/dialogs/alarm_schedule.h"
+#include "app/dialogs/alarmedit.h"
 #include "app/dialogs/createdirdlg.h"
+#include "app/dialogs/ftpsettingdlg.h"
 #include "app/dialogs/getpwstring.h"
 #include "app/dialogs/globalsave.h"
 #include "app/dialogs/imageproc.h"
 #include "app/dialogs/ledcolors.h"
 #include "app/dialogs/loadprog.h"
+#include "app/dialogs/maskedit.h"
 #include "app/dialogs/mjpproperties.h"
 #include "app/dialogs/motionsettings.h"
+#include "app/dialogs/patrol_schedule_edit.h"
+#include "app/dialogs/percamftpdlg.h"
 #include "app/dialogs/preferences.h"
 #include "app/dialogs/quenseldir.h"
+#include "app/dialogs/schedule_edit.h"
 #include "app/dialogs/selectwebcam.h"
+#include "app/dialogs/selthumbsize.h"
 #include "app/dialogs/showtextfile.h"
 #include "app/dialogs/slistedit.h"
 #include "app/dialogs/waitdownload.h"
-#include "app/dialogs/selthumbsize.h"
 #include "app/form_registry.h"
 #include "app/main/orvmain.h"
+#include "platform/jpeg/jpeg_codec.h"
 #include "remote/captions/global_caption_record.h"
 #include "remote/settings/host_file_record.h"
 
 #include <QDir>
+#include <QPainter>
 
 namespace orvgallery {
 
@@ -75,6 +84,45 @@ const std::vector<orv::WebcamListEntry> kSampleWebcams = {
     {"Harbour", "http://cams.example.invalid/harbour.jpg", "http://example.invalid/harbour"},
     {"Market Square", "http://town.invalid/square.jpg", "http://town.invalid/"},
 };
+
+// A week on a schedule grid: `night` from 00:00 to 07:00 and 19:00 to
+// 24:00, `day` in between on weekdays, `weekend` all Saturday and Sunday.
+void SamplePattern(orv::TScheduleGrid& grid, const char* night, const char* day, const char* weekend)
+{
+    const auto fill = [&](int left, int top, int right, int bottom, const char* letter) {
+        grid.SetSelection({left, top, right, bottom});
+        grid.FillSelection(letter);
+    };
+    fill(1, 1, 14, 5, night);
+    fill(15, 1, 38, 5, day);
+    fill(39, 1, 48, 5, night);
+    fill(1, 6, 48, 7, weekend);
+    grid.SetSelection({15, 2, 38, 2});
+}
+
+// A schedule editor as it shows after the user filled its grid.
+template <class F> void ShowSchedule(GallerySample& s, const char* night, const char* day, const char* weekend)
+{
+    F& f = Form<F>();
+    f.show(); // writes the headings and blanks the cells
+    SamplePattern(*f.StringGrid1, night, day, weekend);
+    if constexpr (requires { f.NameEdit; })
+        f.NameEdit->SetText("Office hours");
+    s.Grab(f);
+    f.hide();
+}
+
+// A last picture and a mask over its lower third.
+void SampleMask(GallerySample& s)
+{
+    orv::SaveJpegFile(GallerySample::Picture(640, 480), 90, s.File("lastpic.jpg"));
+    QImage mask(orv::Tmaskedit::kWidth, orv::Tmaskedit::kHeight, orv::kBitmapFormat);
+    mask.fill(Qt::white);
+    QPainter(&mask).fillRect(QRect(0, 160, 320, 80), QColor(255, 0, 0));
+    QPainter(&mask).fillRect(QRect(250, 20, 50, 40), QColor(255, 0, 0));
+    mask.save(QString::fromStdString(s.File(orv::Tmaskedit::kMaskFileName)), "BMP");
+}
+
 } // namespace
 
 const std::vector<GalleryEntry>& GalleryForms()
@@ -98,6 +146,13 @@ const std::vector<GalleryEntry>& GalleryForms()
         {"Taddheadedit", [](GallerySample&) { std::string h = "Accept: image/jpeg"; Form<orv::Taddheadedit>().Execute(h); }},
         {"TGlobalsave", [](GallerySample& s) { s.Grab(Form<orv::TGlobalsave>()); }},
         {"Tmotionsettings", [](GallerySample& s) { s.Grab(Form<orv::Tmotionsettings>()); }},
+        {"Tschedule_edit", [](GallerySample& s) { ShowSchedule<orv::Tschedule_edit>(s, "M", "R", "O"); }},
+        {"Tpatrol_schedule_edit", [](GallerySample& s) { ShowSchedule<orv::Tpatrol_schedule_edit>(s, "1", "P", "3"); }},
+        {"Talarm_schedule", [](GallerySample& s) { ShowSchedule<orv::Talarm_schedule>(s, "A", "E", "L"); }},
+        {"Tftpsettingdlg", [](GallerySample&) { orv::FtpSettingsRecord r; r.SetRemoteHost("ftp.example.invalid"); r.SetUserName("camera"); r.SetPassword("secret"); r.SetRemotePath("/pictures"); r.SetAlarmRemotePath("/alarms"); r.SetUsePassiveMode(true); Form<orv::Tftpsettingdlg>().Execute(r); }},
+        {"Tpercamftpdlg", [](GallerySample&) { auto& f = Form<orv::Tpercamftpdlg>(); f.AlarmSendCheck->SetChecked(true); f.RegularSendCheck->SetChecked(true); f.RegularFixedRadio->SetChecked(true); f.RegularFileEdit->SetText("latest.jpg"); f.Execute(); }},
+        {"Talarmedit", [](GallerySample&) { auto& f = Form<orv::Talarmedit>(); f.LogCheck->SetChecked(true); f.WavCheck->SetChecked(true); f.WavEdit->SetText("/usr/share/sounds/alsa/Front_Center.wav"); f.EmailCheck->SetChecked(true); f.EmailEdit->SetText("guard@example.invalid"); f.AttachCheck->SetChecked(true); f.RateSpin->SetValue(5); f.FilterCheck->SetChecked(true); f.FilterSpin->SetValue(3); f.Execute(orv::AlarmSettingsRecord()); }},
+        {"Tmaskedit", [](GallerySample& s) { SampleMask(s); Form<orv::Tmaskedit>().Execute(s.Home(), s.File("lastpic.jpg"), false); }},
     };
     return forms;
 }

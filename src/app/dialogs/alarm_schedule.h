@@ -1,17 +1,31 @@
-// The form Talarm_schedule: created at start-up with the others; its controls and
-// behaviour come with the command that opens it.
+// "Alarm Schedule Editor": a week of alarm modes per half hour: blank (off),
+// "E" remote alarms, "L" local alarms, "A" all alarms. Its grid is kept by
+// the form only; showing it writes the headings and leaves the cells.
 #pragma once
 
-#include "gui/form.h"
+#include "app/dialogs/schedule_form.h"
+
+#include <array>
 
 namespace orv {
 
-class Talarm_schedule : public gui::TForm {
+class Talarm_schedule : public ScheduleGridForm {
 public:
-    void BuildForm() override
-    {
-        setObjectName("alarm_schedule");
-    }
+    static constexpr std::array<ScheduleLetter, 4> kLetters = {{
+        {"Blank=Off", " ", "BlankBtn"},
+        {"E=Remote Alarms", "E", "RemoteBtn"},
+        {"L=Local Alarms", "L", "LocalBtn"},
+        {"A=All Alarms", "A", "AllBtn"},
+    }};
+
+    Talarm_schedule() : ScheduleGridForm(OnShowing::KeepCells) {}
+    void BuildForm() override;
+
+    // Shows the editor modally; true when closed with OK.
+    bool Execute();
+
+    gui::TButton* OKBtn = nullptr;
+    gui::TButton* CancelBtn = nullptr;
 };
 
 } // namespace orv

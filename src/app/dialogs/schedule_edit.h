@@ -1,17 +1,26 @@
-// The form Tschedule_edit: created at start-up with the others; its controls and
-// behaviour come with the command that opens it.
+// "Schedule Editor": a week of recording modes per half hour, kept in
+// "*.sch" files: blank (off), "M" motion detection, "R" recording, "O"
+// monitoring.
 #pragma once
 
-#include "gui/form.h"
+#include "app/dialogs/schedule_form.h"
+
+#include <array>
 
 namespace orv {
 
-class Tschedule_edit : public gui::TForm {
+class Tschedule_edit : public ScheduleFileForm {
 public:
-    void BuildForm() override
-    {
-        setObjectName("schedule_edit");
-    }
+    static constexpr std::array<ScheduleLetter, 4> kLetters = {{
+        {"Blank=Off", " ", "BlankBtn"},
+        {"M=Motion Detect", "M", "MotionBtn"},
+        {"R=Record", "R", "RecordBtn"},
+        {"O=Monitor", "O", "MonitorBtn"},
+    }};
+    static constexpr ScheduleFileKind kFiles = {"Schedule Name", "Schedules|*.sch", "sch", "schedule.sch"};
+
+    Tschedule_edit() : ScheduleFileForm(kFiles) {}
+    void BuildForm() override;
 };
 
 } // namespace orv

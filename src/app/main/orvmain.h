@@ -101,6 +101,10 @@ public:
     void autorotatetimerTimer();
     void SelectThumbnailSize1Click(QObject* sender);
 
+    // ----- FTP settings (no menu item or control calls it)
+    // "FTP Global Settings" on FTPSETTINGS; written to the store at once on OK.
+    void FTPSettings1Click(QObject* sender);
+
     // ----- state (read by the dialogs and the command layer)
     tregconfig* regconfig() const { return regconfig_.get(); }
     ConfigRecord CONFIG;

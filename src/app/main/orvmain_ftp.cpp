@@ -1,0 +1,18 @@
+// The FTP settings handler of the main window. No menu item or control is
+// wired to it: it opens "FTP Global Settings" for those who call it.
+#include "app/dialogs/ftpsettingdlg.h"
+#include "app/form_registry.h"
+#include "app/main/orvmain.h"
+
+namespace orv {
+
+void Torvmain::FTPSettings1Click(QObject*)
+{
+    if (!FormRegistry::Instance().Get<Tftpsettingdlg>().Execute(FTPSETTINGS) || !regconfig_)
+        return; // cancelled, or the window has closed its store
+    std::vector<std::string> unsaved;
+    tryWrite([&] { regconfig_->WriteFtpSettings(FTPSETTINGS); }, unsaved);
+    reportUnsavedSettings(unsaved);
+}
+
+} // namespace orv
