@@ -14,8 +14,10 @@ SoundPlayer::~SoundPlayer() { Stop(); }
 
 void SoundPlayer::Stop()
 {
-    if (playing_ && playing_->state() != QProcess::NotRunning)
+    if (playing_ && playing_->state() != QProcess::NotRunning) {
         playing_->kill(); // deletes itself when it has finished
+        playing_->waitForFinished(1000); // a killed player ends at once
+    }
     playing_.clear();
 }
 
