@@ -6,7 +6,7 @@
 #include "app/dialogs/alarmedit.h"
 #include "app/dialogs/ftpsettingdlg.h"
 #include "app/dialogs/maskedit.h"
-#include "app/editor_openers.h"
+#include "app/program/editor_openers.h"
 #include "main_window_fixture.h"
 #include "platform/jpeg/jpeg_codec.h"
 #include "support/test_files.h"

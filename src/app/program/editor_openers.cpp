@@ -1,4 +1,4 @@
-#include "app/editor_openers.h"
+#include "app/program/editor_openers.h"
 
 #include "app/dialogs/alarm_schedule.h"
 #include "app/dialogs/alarmedit.h"
