@@ -65,6 +65,17 @@ TEST_F(MainWindowTest, AutoConnectLogsInFetchesTheCamerasAndStartsPolling)
     EXPECT_TRUE(messages.empty());
 }
 
+// The cameras poll at the refresh interval stored in the settings.
+TEST_F(MainWindowTest, CamerasPollAtTheStoredRefreshInterval)
+{
+    useHost(false, 350);
+    Torvmain& w = start();
+    connect();
+    ASSERT_EQ(w.Manager()->GetCount(), 2);
+    for (int n = 1; n <= 2; ++n)
+        EXPECT_EQ(w.Manager()->GetCamera(n)->PollInterval(), 350u) << n;
+}
+
 TEST_F(MainWindowTest, PicturesArriveAndTheThumbnailCellsShowThem)
 {
     useHost(false);

@@ -57,6 +57,23 @@ TEST(Zoom, FitModesKeepTheShapeInsideTheBoxLessEightPixels)
             << k.picture.width() << "x" << k.picture.height() << " mode " << k.mode;
 }
 
+// The fitted side is rounded to the nearest pixel, a half to the even one.
+TEST(Zoom, FitRoundsHalvesToTheEvenNeighbour)
+{
+    struct { QSize picture; QSize box; QSize shown; } cases[] = {
+        {{200, 100}, {101, 101}, {93, 42}}, // height 101 x 1 / 2 = 50.5 -> 50, less 8
+        {{100, 200}, {101, 101}, {42, 93}}, // width 50.5 -> 50
+        {{320, 240}, {100, 376}, {92, 62}}, // height 70.5 -> 70
+        {{240, 320}, {102, 102}, {68, 94}}, // width 76.5 -> 76
+        {{100, 200}, {100, 169}, {80, 161}}, // width 87.5 -> 88
+    };
+    for (const auto& k : cases)
+        for (int mode : {kZoomStretch, kZoomFit})
+            EXPECT_EQ(DisplaySize(k.picture, k.box, mode), k.shown)
+                << k.picture.width() << "x" << k.picture.height() << " in " << k.box.width() << "x"
+                << k.box.height() << " mode " << mode;
+}
+
 TEST(Zoom, NoRoomToDrawGivesNoSizeRatherThanADivisionByZero)
 {
     for (QSize box : {QSize(8, 400), QSize(500, 8), QSize(0, 0), QSize(-5, 300)})

@@ -9,6 +9,7 @@
 #include "remote/settings/password_scramble.h"
 #include "support/read_only_folder.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScreen>
 #include <QTextStream>
@@ -64,6 +65,19 @@ TEST_F(MainWindowTest, InitWritesBackConfigExtraAndExtra1Only)
     EXPECT_EQ(storedValue("EXTRA1").size(), 1560);
     for (const char* value : {"DISKMAN", "FTPSETTINGS", "RACSETTINGS", "GALMSET"})
         EXPECT_TRUE(storedValue(value).isEmpty()) << value;
+}
+
+// The start step (host hint, auto connect) runs half a second after the
+// window shows, not before: a lower bound, which load cannot break.
+TEST_F(MainWindowTest, TheStartStepWaitsHalfASecondAfterTheWindowShows)
+{
+    useHost(false);
+    editConfig([](ConfigRecord& c) { c.SetHostAddress(""); });
+    QElapsedTimer clock;
+    clock.start();
+    start();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return !messages.empty(); }, 5000));
+    EXPECT_GE(clock.elapsed(), 450); // 500 ms, less what a coarse timer may fire early
 }
 
 TEST_F(MainWindowTest, AFreshStoreAsksForHostDetailsAndDoesNotConnect)

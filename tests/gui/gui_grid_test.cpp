@@ -129,3 +129,23 @@ TEST_F(GridFixture, RoomPastTheLastCellTakesTheGridColour)
     EXPECT_EQ(shot.pixelColor(30, 20), ToQColor(clWindow));
     EXPECT_EQ(shot.pixelColor(5, 5), ToQColor(RGB(0, 0, 200)));
 }
+
+// A row counts as visible when the row itself is in the client area; its
+// bottom grid line may lie outside.
+TEST_F(GridFixture, VisibleRowsNeedNotShowTheirLastGridLine)
+{
+    struct {
+        int lineWidth, clientHeight, rows;
+    } cases[] = {
+        {1, 26, 3}, // 3 x (8 + 1) less the last line
+        {1, 25, 2}, {1, 27, 3}, {1, 35, 4}, {1, 8, 1}, {1, 7, 0},
+        {3, 30, 3}, // 3 x (8 + 3) less the last line
+        {3, 29, 2}, {0, 24, 3}, {0, 23, 2},
+    };
+    for (const auto& k : cases) {
+        grid->SetGridLineWidth(k.lineWidth);
+        grid->setGeometry(0, 0, 44, k.clientHeight);
+        ASSERT_EQ(grid->ClientHeight(), k.clientHeight);
+        EXPECT_EQ(grid->VisibleRowCount(), k.rows) << "line " << k.lineWidth << ", height " << k.clientHeight;
+    }
+}

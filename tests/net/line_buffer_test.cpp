@@ -69,6 +69,8 @@ TEST(LineBuffer, SplitsAsEachRuleSays)
         {"any-of: lone LF and lone CR end lines", "\r\n", true, 2048, {"a\nb\rc\r\n"}, false,
          {"a|T", "b|T", "c|T"}},
         {"any-of: a split line", "\r\n", true, 2048, {"25", "0 ok\r\n"}, false, {"250 ok|T"}},
+        {"any-of: an end of line as the last byte read", "\n", true, 2048, {"one\n"}, false, {"one|T"}},
+        {"any-of: a CR as the last byte read ends the line at once", "\r\n", true, 2048, {"a\r"}, false, {"a|T"}},
         {"any-of: a whole CR LF at a read's end leaves nothing to skip", "\r\n", true, 2048, {"a\r\n", "\r\nb\r\n"},
          false, {"a|T", "|T", "b|T"}},
         {"any-of LF: an empty line split across reads still counts", "\n", true, 2048, {"h: v\n", "\nbody"}, false,

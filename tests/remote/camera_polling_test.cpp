@@ -157,6 +157,7 @@ TEST_F(Polling, BadRepliesChangeNothingAndPollingGoesOn)
     };
     const std::vector<Case> cases = {
         {"camera number outside the list", Fault{.code = 700, .cameraField = 99}, false},
+        {"camera number one past the list", Fault{.code = 700, .cameraField = 2}, false},
         {"camera number 0", Fault{.code = 700, .cameraField = 0}, false},
         {"garbage JPEG", Fault{.code = 700, .action = FaultAction::CorruptJpeg}, true},
         {"truncated JPEG", Fault{.code = 700, .action = FaultAction::TruncatedJpeg}, true},
@@ -270,4 +271,18 @@ TEST_F(Polling, TheHostNameIsLookedUpOnceForManyPictures)
     ASSERT_TRUE(orvtest::waitUntil([&] { return changes.size() >= seen + 8; }, 10000));
     manager->DeactivateAll();
     EXPECT_LE(lookups.load(), afterRecovery + 2); // at most one for a request of each camera then in flight
+}
+
+// Each camera polls at the refresh interval stored in the settings (its
+// timer's interval); a stored 0 or less polls once a second.
+TEST_F(Polling, CamerasPollAtTheStoredRefreshInterval)
+{
+    host.setCameras({NamedCamera("A"), NamedCamera("B")});
+    const std::pair<int32_t, uint32_t> cases[] = {{250, 250}, {1, 1}, {60000, 60000}, {0, 1000}, {-5, 1000}};
+    for (auto [stored, interval] : cases) {
+        config.SetRefreshInterval(stored);
+        Connect();
+        for (int n = 1; n <= 2; ++n)
+            EXPECT_EQ(manager->GetCamera(n)->PollInterval(), interval) << "stored " << stored;
+    }
 }

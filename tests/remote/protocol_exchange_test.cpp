@@ -186,6 +186,15 @@ TEST_F(Exchange, AShortPayloadIsDeliveredAsFarAsItCame)
     EXPECT_EQ(out.payload.size(), 19736u);
 }
 
+// Without a limit of its own, a request waits 30 s for a silent host: one
+// that answers after 4 s of silence is still answered.
+TEST_F(Exchange, AHostSilentForSecondsIsStillWaitedFor)
+{
+    host.addFault(Fault{.code = 731, .delayMs = 4000});
+    Outcome out = Run(RequestLogin, {}, 20000);
+    EXPECT_EQ(out.header.Status(), StatusSuccess);
+}
+
 TEST_F(Exchange, ASilentHostIsClosedAfterTheInactivityLimit)
 {
     helper->SetInactivityLimit(300);

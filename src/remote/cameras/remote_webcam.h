@@ -38,6 +38,8 @@ public:
     void SetActive(bool active);
     bool Active() const { return active_; }
     bool PollInFlight() const { return pollInFlight_; }
+    // The time from a reply to the next picture request, in ms.
+    uint32_t PollInterval() const { return timer_.Interval(); }
 
     // Commands; each waits for the host's reply, whose status is not
     // reported. A command while another of this camera waits is ignored.
