@@ -1,9 +1,9 @@
 #include "net/net_msg.h"
 
 #include "platform/application.h"
+#include "platform/files/write_all.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <unistd.h>
@@ -228,18 +228,7 @@ bool netMsg::CreateLocalFile()
 
 bool netMsg::WriteLocalFile(std::string_view bytes)
 {
-    if (localFd_ < 0)
-        return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(localFd_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return localFd_ >= 0 && WriteAll(localFd_, bytes);
 }
 
 void netMsg::CloseLocalFile()

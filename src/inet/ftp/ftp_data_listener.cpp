@@ -3,6 +3,7 @@
 #include "inet/ftp/ftp_codes.h"
 #include "inet/ftp/ftp_data_address.h"
 #include "inet/ftp/ftp_protocol.h"
+#include "platform/files/write_all.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -19,20 +20,6 @@ constexpr int kPiecesPerStep = 32;
 
 constexpr const char* kOpenText = "Error opening local file.";
 constexpr const char* kWriteText = "Error writing to local file.";
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -280,7 +267,7 @@ int netFTPDataListener::OnDataIn(std::string_view bytes, bool)
     case kModeToFile:
         if (fd_ < 0)
             transferError(kErrFtpNoLocalFileOpen, kWriteText);
-        else if (!emptyPendingFile() || !writeAll(fd_, bytes)) {
+        else if (!emptyPendingFile() || !WriteAll(fd_, bytes)) {
             CloseLocalFile();
             transferError(kErrFtpWriteLocalFile, kWriteText);
         }

@@ -2,6 +2,7 @@
 
 #include "platform/files/file_error.h"
 #include "platform/files/unique_fd.h"
+#include "platform/files/write_all.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,22 +17,6 @@ namespace {
 [[noreturn]] void fail(const std::string& what, const std::string& path, int err)
 {
     throw FileError(what + " \"" + path + "\": " + std::strerror(err));
-}
-
-bool writeAll(int fd, const void* data, size_t size)
-{
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Flushes the folder so the rename itself survives a crash. Some file systems
@@ -61,7 +46,7 @@ void ReplaceFileAtomically(const std::string& folder, const std::string& name, c
         ::unlink(temp.c_str());
         fail(what, target, err);
     };
-    if (!writeAll(fd.get(), data, size))
+    if (!WriteAll(fd.get(), std::string_view(static_cast<const char*>(data), size)))
         discard("Cannot write", errno);
     if (::fsync(fd.get()) != 0)
         discard("Cannot flush", errno);
