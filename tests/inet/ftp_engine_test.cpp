@@ -328,6 +328,18 @@ TEST_F(FtpFake, OnlyIdleAndAbortAreTakenFromAHandlerAndBothEndTheAction)
     ftp.OnPITrail = nullptr;
     EXPECT_EQ(command(ftp, "NOOP"), "");
     EXPECT_EQ(ftp.LastReply(), "200 NOOP ok.");
+
+    // Also the logon that runs first; the component is idle afterwards.
+    ASSERT_EQ(run(ftp, ftpLogoff), "");
+    ftp.OnPITrail = [&](TnetFTP* f, TPIDirections d, const std::string& m) {
+        if (d == piReply && m.rfind("331", 0) == 0)
+            f->SetAction(ftpIdle);
+    };
+    EXPECT_EQ(run(ftp, ftpMakeDirectory), "301: Interrupted.");
+    EXPECT_EQ(ftp.Action(), ftpIdle);
+    ftp.OnPITrail = nullptr;
+    EXPECT_EQ(run(ftp, ftpMakeDirectory), "");
+    EXPECT_EQ(server.lines().back(), "MKD other");
 }
 
 TEST_P(FtpFakeTransfer, DownloadsToAFileAndToEvents)

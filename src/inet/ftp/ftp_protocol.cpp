@@ -231,8 +231,10 @@ int netFTPProtocol::DoAction(uint8_t action)
     BeginAction();
     if (!GetConnected() && action != ftpIdle && action != ftpLogon && action != ftpLogoff) {
         const int rc = logon();
-        if (rc == kErrInterrupted)
+        if (rc == kErrInterrupted) {
+            action_ = outer; // no longer logging on
             return rc;
+        }
         if (rc != 0)
             return finish(rc, outer, action);
     }
