@@ -1,7 +1,10 @@
 // Schedule files: the cell of each day and half hour at its offset, files of
 // exactly one record read, every other size refused, saves byte for byte.
 #include "remote/schedules/schedule_record.h"
+#include "support/read_only_folder.h"
 #include "support/test_files.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -76,4 +79,21 @@ TEST(ScheduleRecord, ASaveThatCannotBeWrittenNamesTheFile)
     } catch (const ScheduleFileError& e) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
+}
+
+TEST(ScheduleRecord, AWritableFileInAFolderThatIsNotIsStillReplaced)
+{
+    orvtest::ScratchFolder folder;
+    const std::string path = folder.file("shared.sch");
+    ASSERT_TRUE(orvtest::writeFile(path, std::string(592, 'O')));
+    QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                             | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    ScheduleRecord record;
+    record.SetName("Shared");
+    {
+        orvtest::ScopedReadOnlyFolder readOnly(folder.path());
+        ASSERT_TRUE(readOnly.active());
+        SaveScheduleFile(path, record);
+    }
+    EXPECT_EQ(orvtest::readFile(path), std::string(reinterpret_cast<const char*>(record.bytes().data()), 592));
 }

@@ -237,6 +237,7 @@ bool Tmaskedit::saveMask()
 {
     const std::string path = MaskPath();
     QSaveFile file(QString::fromStdString(path));
+    file.setDirectWriteFallback(true); // a writable mask.bmp in a folder that is not
     QString reason;
     if (file.open(QIODevice::WriteOnly)) {
         QImageWriter writer(&file, "bmp");

@@ -34,6 +34,9 @@ ScheduleRecord LoadScheduleFile(const std::string& path)
 void SaveScheduleFile(const std::string& path, const ScheduleRecord& record)
 {
     QSaveFile file(QString::fromStdString(path));
+    // A file that may be replaced in a folder that may not be written is
+    // still written, in place, as before.
+    file.setDirectWriteFallback(true);
     const auto& bytes = record.bytes();
     if (!file.open(QIODevice::WriteOnly)
         || file.write(reinterpret_cast<const char*>(bytes.data()), ScheduleRecord::kSize)

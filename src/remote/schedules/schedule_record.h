@@ -49,8 +49,9 @@ public:
 ScheduleRecord LoadScheduleFile(const std::string& path);
 
 // Creates or replaces the file with the record, so that a reader sees the old
-// file or the new one, never a part. Raises ScheduleFileError naming the file
-// and the reason.
+// file or the new one, never a part (a file that may be written in a folder
+// that may not is written in place). Raises ScheduleFileError naming the
+// file and the reason.
 void SaveScheduleFile(const std::string& path, const ScheduleRecord& record);
 
 } // namespace orv
