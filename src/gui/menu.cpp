@@ -72,7 +72,17 @@ void TMenuItem::SetShortCut(const QKeySequence& key)
     action_->setShortcutContext(Qt::WindowShortcut);
 }
 
-void TMenuItem::Click() { triggered(); }
+void TMenuItem::SetName(const std::string& name)
+{
+    name_ = name;
+    action_->setObjectName(ToQString(name));
+}
+
+void TMenuItem::Click()
+{
+    if (action_->isEnabled())
+        triggered();
+}
 
 void TMenuItem::triggered()
 {

@@ -43,11 +43,15 @@ public:
     void SetShortCut(const QKeySequence& key);
     bool IsSeparator() const { return separator_; }
 
-    // As if the user chose the item.
+    // As if the user chose the item (nothing when it is disabled).
     void Click();
 
+    // The member name, also the action's Qt object name (scripts find the
+    // item by it).
+    const std::string& Name() const { return name_; }
+    void SetName(const std::string& name);
+
     TNotifyEvent OnClick;
-    std::string Name;
 
     QAction* Action() const { return action_; }
     QMenu* Menu(); // the submenu (made on first use)
@@ -58,12 +62,20 @@ private:
     void triggered();
 
     std::string caption_;
+    std::string name_;
     bool checked_ = false;
     bool separator_ = false;
     QAction* action_;
     std::unique_ptr<QMenu> menu_;
     std::vector<std::unique_ptr<TMenuItem>> items_;
 };
+
+// Gives a menu item its member name; returns the item.
+inline TMenuItem* Named(TMenuItem* item, const char* name)
+{
+    item->SetName(name);
+    return item;
+}
 
 // The bar of a form: its items are the top-level menus.
 class TMainMenu {

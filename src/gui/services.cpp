@@ -115,6 +115,19 @@ ScopedServices::ScopedServices(const GuiServices& replacement) : saved_(Current(
 
 ScopedServices::~ScopedServices() { Current() = saved_; }
 
+int DefaultButtonOf(unsigned buttons)
+{
+    struct Choice { unsigned bit; int result; };
+    static const Choice order[] = {
+        {mbOK, mrOk}, {mbYes, mrYes}, {mbRetry, mrRetry}, {mbNo, mrNo},
+        {mbCancel, mrCancel}, {mbAbort, mrAbort}, {mbIgnore, mrIgnore},
+    };
+    for (const Choice& c : order)
+        if (buttons & c.bit)
+            return c.result;
+    return mrOk; // no buttons named: the box shows OK
+}
+
 void ShowMessage(const std::string& text) { MessageBox(text, "", mbOK); }
 
 int MessageDlg(const std::string& text, TMsgDlgType type, unsigned buttons)

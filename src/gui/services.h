@@ -96,6 +96,10 @@ private:
     GuiServices saved_;
 };
 
+// The modal result of a box's default button, the one Enter presses: OK,
+// else Yes, else Retry, else the first of the set.
+int DefaultButtonOf(unsigned buttons);
+
 // Shortcuts over messageBox.
 void ShowMessage(const std::string& text);
 int MessageDlg(const std::string& text, TMsgDlgType type, unsigned buttons);

@@ -55,11 +55,7 @@ using namespace orv::gui;
 int AnswerBox(const MessageRequest& r)
 {
     std::fprintf(stderr, "orvrc-gallery: box: %s\n", r.text.c_str());
-    if (r.buttons & mbOK)
-        return mrOk;
-    if (r.buttons & mbYes)
-        return mrYes;
-    return mrCancel;
+    return DefaultButtonOf(r.buttons);
 }
 
 void SetSampleRecords(orvgallery::GallerySample& s)

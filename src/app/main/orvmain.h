@@ -4,6 +4,7 @@
 // start-up, connect and shut-down.
 #pragma once
 
+#include "app/frame_rate.h"
 #include "app/main/current_picture.h"
 #include "gui/canvas.h"
 #include "gui/controls.h"
@@ -55,8 +56,96 @@ public:
     void ConfirmStartupPassword();
     std::string ReadRegistryKeySetting();
     void BuildFrameBitmap(gui::TBitmap& bitmap, gui::TColor color);
-    // Part of the command layer that the thumbnail-size command needs.
+    // True once the start timer has fired (unattended steps start after it).
+    bool StartTimerFired() const { return startTimerFired_; }
+
+    // ----- passwords (the user's own lock; a failed check raises
+    // "Incorrect Password" and the command ends)
     void ConfirmActionPassword();
+    void ConfirmAdminPassword();
+    void LogOffAdministrator1Click(QObject* sender); // "Log Off " and the "Log Off" button
+
+    // ----- host-wide commands
+    void allmonbtnClick(QObject* sender);   // "Monitoring OFF" / "Monitoring ON"
+    void alarmbtnClick(QObject* sender);    // Alarms
+    void EnableAlarms1Click(QObject* sender);
+    void DisableAlarms1Click(QObject* sender);
+    void ToolButton1Click(QObject* sender); // Timer
+    void ToolButton8Click(QObject* sender); // Start All, F3
+    void ToolButton9Click(QObject* sender); // Stop All, F4
+    void StartSelectedCameras1Click(QObject* sender); // the action check only
+    void StopSelectedCameras1Click(QObject* sender);  // the action check only
+
+    // ----- commands on the current camera
+    void stopbtnClick(QObject* sender);
+    void monbtnClick(QObject* sender); // monitoring, motion and recording buttons
+    void moncambtnClick(QObject* sender);
+    void patrolbtnClick(QObject* sender);
+    void ToolButton22Click(QObject* sender); // homepage, Ctrl+P
+    void ToolButton25Click(QObject* sender); // config page, Ctrl+B
+    void udbuttonClick(QObject* sender);
+    void ptzbtnClick(QObject* sender);
+    void enhancebtnMouseDown(QObject* sender, gui::TMouseButton button, gui::TShiftState shift, int x, int y);
+    void CopyPicturetoClipboard1Click(QObject* sender);
+    void SelectAll1Click(QObject* sender);
+    // Called by the extra-function and pan/tilt/zoom windows: one request
+    // for the current camera at a time (the busy flag).
+    void SendUserFunction(int32_t function);
+    void SendPtzPreset(int32_t preset);
+    void SendPtzCommand(int32_t code);
+    bool Busy() const { return busy_; }
+
+    // ----- settings, files and the end
+    void Preferences1Click(QObject* sender); // also the Configure button
+    void Captions1Click(QObject* sender);
+    void IgnoreCurrentCamera1Click(QObject* sender);
+    void ShowAllIgnoredCameras1Click(QObject* sender);
+    void OverallFramesPerSecOFPS1Click(QObject* sender);
+    void ShowMainPanel1Click(QObject* sender);
+    void Viewerrorlog1Click(QObject* sender);  // Ctrl+E
+    void Deleteerrorlog1Click(QObject* sender);
+    void Exit1Click(QObject* sender);
+    void ExitProgram();
+
+    // ----- printing (orvmain_commands_print.cpp)
+    void Print2Click(QObject* sender);
+    void Printselectedpictures1Click(QObject* sender);
+    void PageSetup1Click(QObject* sender);
+    void PrinterSetup1Click(QObject* sender);
+    void PrintStatus1Click(QObject* sender);
+    void Sendcurrentpagetoprinter1Click(QObject* sender);
+    void CancelPrinting1Click(QObject* sender);
+
+    // ----- the picture pages and the recordings (orvmain_commands_recordings.cpp)
+    void PageControl2Change(QObject* sender);
+    void Properties1Click(QObject* sender);
+    void OpenFileinMJPEGViewer1Click(QObject* sender);
+    void DeleteSelectedDiskPictures1Click(QObject* sender);
+    const std::vector<std::string>& RecordingFiles() const { return recordingFiles_; }
+
+    // ----- the camera bar (orvmain_commands_cambar.cpp)
+    void Button2Click(QObject* sender);
+    // The bar's "Restore Orvalen" (the restore request) and "Exit".
+    void ShowTessaly1Click(QObject* sender);
+    void Exit2Click(QObject* sender);
+    // The bar closed itself from its own menu.
+    void CameraBarClosed();
+
+    // ----- Help (orvmain_commands_help.cpp)
+    void Contents1Click(QObject* sender); // F1
+    void Checkfornewversion1Click(QObject* sender);
+    void JoinMailingList1Click(QObject* sender);
+    void Leavemailinglist1Click(QObject* sender);
+    void Sendusacomment1Click(QObject* sender);
+    void NewRemoteControlWindow1Click(QObject* sender);
+    void About1Click(QObject* sender);
+
+    // ----- timers (orvmain_timers.cpp)
+    void autotunetimerTimer(); // overall frames per second
+    void Timer4Timer();        // the Stop All button's picture
+    void stopbtntimerTimer();  // Stop All again while cameras run
+    // The clock of the frames-per-second figure (monotonic seconds).
+    void SetFrameRateClock(std::function<double()> clock);
 
     // ----- pictures
     void CameraPictureChanged(const ReplyHeader& header);
@@ -154,13 +243,59 @@ public:
     gui::TImageList ImageList1{24, 24};
     gui::TMainMenu MainMenu1;
     gui::TMenuItem* File1 = nullptr;
+    gui::TMenuItem* Preferences1 = nullptr;
+    gui::TMenuItem* Captions1 = nullptr;
+    gui::TMenuItem* Print2 = nullptr;
+    gui::TMenuItem* Printselectedpictures1 = nullptr;
+    gui::TMenuItem* PageSetup1 = nullptr;
+    gui::TMenuItem* PrinterSetup1 = nullptr;
+    gui::TMenuItem* PrintStatus1 = nullptr;
+    gui::TMenuItem* Sendcurrentpagetoprinter1 = nullptr;
+    gui::TMenuItem* CancelPrinting1 = nullptr;
+    gui::TMenuItem* LogOffAdministrator1 = nullptr;
     gui::TMenuItem* Exit1 = nullptr;
     gui::TMenuItem* View1 = nullptr;
     gui::TMenuItem* OverallFramesPerSecOFPS1 = nullptr;
     gui::TMenuItem* ShowMainPanel1 = nullptr;
+    gui::TMenuItem* ShowThumbnails1 = nullptr;
     gui::TMenuItem* SelectThumbnailSize1 = nullptr;
-    gui::TMenuItem* LogOffAdministrator1 = nullptr;
+    gui::TMenuItem* Cameras1 = nullptr;
+    gui::TMenuItem* StartAllCameras1 = nullptr; // F3
+    gui::TMenuItem* StopAllCameras1 = nullptr;  // F4
+    gui::TMenuItem* EnableAlarms1 = nullptr;
+    gui::TMenuItem* DisableAlarms1 = nullptr;
+    gui::TMenuItem* IgnoreCurrentCamera1 = nullptr;
+    gui::TMenuItem* ShowAllIgnoredCameras1 = nullptr;
+    gui::TMenuItem* OpenCameraHomepage1 = nullptr;  // Ctrl+P
+    gui::TMenuItem* OpenCameraAdminPage1 = nullptr; // Ctrl+B
+    gui::TMenuItem* Tools1 = nullptr;               // hidden
+    gui::TMenuItem* Viewerrorlog1 = nullptr;        // Ctrl+E
+    gui::TMenuItem* Deleteerrorlog1 = nullptr;
+    gui::TMenuItem* StatusLEDColors1 = nullptr;     // hidden
+    gui::TMenuItem* Help1 = nullptr;
+    gui::TMenuItem* Contents1 = nullptr; // F1
+    gui::TMenuItem* Checkfornewversion1 = nullptr;
+    gui::TMenuItem* JoinMailingList1 = nullptr;
+    gui::TMenuItem* Leavemailinglist1 = nullptr;
+    gui::TMenuItem* Sendusacomment1 = nullptr;
+    gui::TMenuItem* NewRemoteControlWindow1 = nullptr;
+    gui::TMenuItem* About1 = nullptr;
+
+    // The thumbnail grid's menu (a right click on a camera).
     gui::TPopupMenu ThumbnailPopup;
+    gui::TMenuItem* StartSelectedCameras1 = nullptr;
+    gui::TMenuItem* StopSelectedCameras1 = nullptr;
+    gui::TMenuItem* SelectAll1 = nullptr;
+    gui::TMenuItem* SelectNone1 = nullptr;
+    gui::TMenuItem* InvertSelection1 = nullptr;
+    gui::TMenuItem* EditCurrentCamera1 = nullptr;
+    gui::TMenuItem* EditAlarmsforCurrentCamera1 = nullptr;
+    gui::TMenuItem* CopyPicturetoClipboard1 = nullptr;
+    // The recordings grid's menu.
+    gui::TPopupMenu RecordingsPopup;
+    gui::TMenuItem* Properties1 = nullptr;
+    gui::TMenuItem* OpenFileinMJPEGViewer1 = nullptr;
+    gui::TMenuItem* DeleteSelectedDiskPictures1 = nullptr;
 
     gui::TToolBar* ToolBar1 = nullptr; // host commands
     gui::TToolButton* ToolButton4 = nullptr;   // Connect
@@ -225,11 +360,41 @@ public:
 
 private:
     void buildMenus();
+    void buildThumbnailMenus();
+    void wireCommands();
     void buildToolBars();
     void buildPages();
     void wireEvents();
     // Asks for a password when required and the remembered one opens nothing.
     void confirmPassword(bool required);
+    void showLogOffControls(bool visible);
+    // The command layer's common steps: the last shift state cleared; a
+    // check-style button put back when its command does not go ahead (a
+    // failed password check; a host-wide command while another waits).
+    void beginCommand();
+    void runToggle(gui::TToolButton* button, bool hostCommand, const std::function<void()>& command);
+    // True when a host-wide command still waits (another one is ignored).
+    bool hostCommandWaits() const;
+    // The shown camera that is current, or null.
+    tremotewebcam* currentCamera() const { return shownCamera(currentCamera_); }
+    void setAlarmsShown(bool on);
+    void setTimerShown(bool on);
+    // One extra-function or pan/tilt/zoom request (the busy flag, cursor and
+    // failure message of all three).
+    void sendCameraFunction(const std::function<void(tremotewebcam&)>& send);
+    void openCameraLink(const std::string& url);
+    // The Preferences dialog on the window's records at a page; the manager
+    // is replaced when the host address changed and replaceManager is set.
+    void runPreferences(int page, bool replaceManager);
+    void writeExtra1Now();
+    void replaceManager();
+    // The camera bar: creating and releasing the form (its own helpers).
+    void openCameraBar();
+    void closeCameraBar();
+    void forgetCameraBar();
+    // The recordings grid's part: the file list shown, the recording picked.
+    void showRecordingFiles();
+    std::string selectedRecording() const;
     // Init's steps.
     void resetSessionState();
     // Reads the records and writes CONFIG, EXTRA and EXTRA1 back; a store
@@ -299,6 +464,9 @@ private:
     bool connecting_ = false;
     bool connected_ = false;
     bool busy_ = false;
+    bool startTimerFired_ = false;
+    bool ptzPlaced_ = false;
+    FrameRateMeter frameRate_;
     int16_t enhancerValue1_ = 3, enhancerValue2_ = 3;
     uint8_t enhancerOn_ = 0;
     int32_t currentCamera_ = 0;

@@ -40,35 +40,9 @@ void Torvmain::BuildForm()
     buildMenus();
     buildToolBars();
     buildPages();
+    buildThumbnailMenus();
     wireEvents();
-}
-
-void Torvmain::buildMenus()
-{
-    File1 = MainMenu1.Add("&File");
-    LogOffAdministrator1 = File1->Add("Log Off ");
-    LogOffAdministrator1->SetVisible(false);
-    File1->AddSeparator();
-    Exit1 = File1->Add("E&xit", [this](QObject*) { close(); });
-
-    View1 = MainMenu1.Add("&View");
-    OverallFramesPerSecOFPS1 = View1->Add("Overall Frames Per Sec (OFPS)");
-    ShowMainPanel1 = View1->Add("Show Main Panel");
-    ShowMainPanel1->SetChecked(true);
-    SelectThumbnailSize1 = View1->Add("Select Thumbnail Size");
-    SetMenu(&MainMenu1);
-
-    // The thumbnail grid's own menu.
-    ThumbnailPopup.Add("Start Selected Cameras");
-    ThumbnailPopup.Add("Stop Selected Cameras");
-    ThumbnailPopup.AddSeparator();
-    ThumbnailPopup.Add("Select All");
-    ThumbnailPopup.Add("Select None");
-    ThumbnailPopup.Add("Invert Selection");
-    ThumbnailPopup.AddSeparator();
-    ThumbnailPopup.Add("Edit Current Camera...");
-    ThumbnailPopup.Add("Edit Alarms for Current Camera...");
-    ThumbnailPopup.Add("Copy Camera Picture");
+    wireCommands();
 }
 
 void Torvmain::buildToolBars()
@@ -77,35 +51,38 @@ void Torvmain::buildToolBars()
     ToolBar1->SetImages(&ImageList1);
     ToolBar1->SetShowCaptions(true);
     ToolBar1->SetButtonSize(64, 46);
-    ToolButton4 = ToolBar1->AddButton("Connect", ButtonImage::Connect);
-    configbtn = ToolBar1->AddButton("Configure", ButtonImage::Configure);
+    ToolButton4 = Named(ToolBar1->AddButton("Connect", ButtonImage::Connect), "ToolButton4");
+    configbtn = Named(ToolBar1->AddButton("Configure", ButtonImage::Configure), "configbtn");
     ToolBar1->AddSeparator();
-    allmonbtn = ToolBar1->AddButton("Monitoring OFF", ButtonImage::MonitoringOff, TToolButtonStyle::tbsCheck);
-    alarmbtn = ToolBar1->AddButton("Alarms Off", ButtonImage::AlarmsOff, TToolButtonStyle::tbsCheck);
-    ToolButton1 = ToolBar1->AddButton("Timer Off", ButtonImage::TimerOff, TToolButtonStyle::tbsCheck);
-    ToolButton8 = ToolBar1->AddButton("Start All", ButtonImage::StartAll);
-    ToolButton9 = ToolBar1->AddButton("Stop All", ButtonImage::StopAll);
+    allmonbtn = Named(ToolBar1->AddButton("Monitoring OFF", ButtonImage::MonitoringOff, TToolButtonStyle::tbsCheck),
+                      "allmonbtn");
+    alarmbtn = Named(ToolBar1->AddButton("Alarms Off", ButtonImage::AlarmsOff, TToolButtonStyle::tbsCheck), "alarmbtn");
+    ToolButton1 = Named(ToolBar1->AddButton("Timer Off", ButtonImage::TimerOff, TToolButtonStyle::tbsCheck),
+                        "ToolButton1");
+    ToolButton8 = Named(ToolBar1->AddButton("Start All", ButtonImage::StartAll), "ToolButton8");
+    ToolButton9 = Named(ToolBar1->AddButton("Stop All", ButtonImage::StopAll), "ToolButton9");
     ToolBar1->AddSeparator();
-    enhancebtn = ToolBar1->AddButton("Enhance", ButtonImage::Enhance, TToolButtonStyle::tbsCheck);
-    ToolButton22 = ToolBar1->AddButton("Homepage", ButtonImage::Homepage);
-    ToolButton25 = ToolBar1->AddButton("Config Page", ButtonImage::ConfigPage);
-    udbutton = ToolBar1->AddButton("User", ButtonImage::UserControls, TToolButtonStyle::tbsCheck);
-    ptzbtn = ToolBar1->AddButton("PTZ", ButtonImage::PanTiltZoom, TToolButtonStyle::tbsCheck);
-    Button2 = ToolBar1->AddButton("Cambar", ButtonImage::CameraBar, TToolButtonStyle::tbsCheck);
+    enhancebtn = Named(ToolBar1->AddButton("Enhance", ButtonImage::Enhance, TToolButtonStyle::tbsCheck), "enhancebtn");
+    ToolButton22 = Named(ToolBar1->AddButton("Homepage", ButtonImage::Homepage), "ToolButton22");
+    ToolButton25 = Named(ToolBar1->AddButton("Config Page", ButtonImage::ConfigPage), "ToolButton25");
+    udbutton = Named(ToolBar1->AddButton("User", ButtonImage::UserControls, TToolButtonStyle::tbsCheck), "udbutton");
+    ptzbtn = Named(ToolBar1->AddButton("PTZ", ButtonImage::PanTiltZoom, TToolButtonStyle::tbsCheck), "ptzbtn");
+    Button2 = Named(ToolBar1->AddButton("Cambar", ButtonImage::CameraBar, TToolButtonStyle::tbsCheck), "Button2");
     Button2->setVisible(false);
-    logoffbtn = ToolBar1->AddButton("Log Off", ButtonImage::LogOff);
+    logoffbtn = Named(ToolBar1->AddButton("Log Off", ButtonImage::LogOff), "logoffbtn");
     logoffbtn->setVisible(false);
     Docking().Add(ToolBar1, TAlign::alTop);
 
     ToolBar2 = new TToolBar(this);
     ToolBar2->SetImages(&ImageList1);
     ToolBar2->SetButtonSize(30, 30);
-    stopbtn = ToolBar2->AddButton("Camera Off", ButtonImage::CameraOff);
-    monbtn = ToolBar2->AddButton("Monitoring", ButtonImage::MonitorMode);
-    motionbtn = ToolBar2->AddButton("Motion Detection", ButtonImage::MotionMode);
-    recordbtn = ToolBar2->AddButton("Recording", ButtonImage::RecordMode);
-    moncambtn = ToolBar2->AddButton("Camera Monitoring", ButtonImage::CameraPolling, TToolButtonStyle::tbsCheck);
-    patrolbtn = ToolBar2->AddButton("Patrol", ButtonImage::PatrolOff, TToolButtonStyle::tbsCheck);
+    stopbtn = Named(ToolBar2->AddButton("Camera Off", ButtonImage::CameraOff), "stopbtn");
+    monbtn = Named(ToolBar2->AddButton("Monitoring", ButtonImage::MonitorMode), "monbtn");
+    motionbtn = Named(ToolBar2->AddButton("Motion Detection", ButtonImage::MotionMode), "motionbtn");
+    recordbtn = Named(ToolBar2->AddButton("Recording", ButtonImage::RecordMode), "recordbtn");
+    moncambtn = Named(ToolBar2->AddButton("Camera Monitoring", ButtonImage::CameraPolling, TToolButtonStyle::tbsCheck),
+                      "moncambtn");
+    patrolbtn = Named(ToolBar2->AddButton("Patrol", ButtonImage::PatrolOff, TToolButtonStyle::tbsCheck), "patrolbtn");
     for (TToolButton* b : {stopbtn, monbtn, motionbtn, recordbtn, moncambtn, patrolbtn})
         b->SetHint(b->Caption());
     // Nothing to command before a connect.
@@ -114,7 +91,7 @@ void Torvmain::buildToolBars()
                            ptzbtn})
         b->setEnabled(false);
     ToolBar2->AddStretch();
-    OfpsLabel = new TLabel(ToolBar2);
+    OfpsLabel = Named(new TLabel(ToolBar2), "OfpsLabel");
     ToolBar2->AddControl(OfpsLabel);
     Docking().Add(ToolBar2, TAlign::alTop);
 
@@ -146,7 +123,7 @@ void Torvmain::buildToolBars()
 
 void Torvmain::buildPages()
 {
-    pagecontrol1 = new TPageControl(this);
+    pagecontrol1 = Named(new TPageControl(this), "pagecontrol1");
     CamerasSheet = pagecontrol1->AddPage("Cameras");
     DrawGrid11 = new TDrawGrid(CamerasSheet);
     DrawGrid11->setObjectName("DrawGrid11");
@@ -157,16 +134,16 @@ void Torvmain::buildPages()
     DrawGrid11->SetRowCount(0);
     DrawGrid11->SetDefaultColWidth(DiskManRecord::kDefaultCellWidth);
     DrawGrid11->SetDefaultRowHeight(DiskManRecord::kDefaultCellHeight);
-    thumbsizebtn = new TButton(CamerasSheet, "Change Thumbnail Size");
+    thumbsizebtn = Named(new TButton(CamerasSheet, "Change Thumbnail Size"), "thumbsizebtn");
     DockingOf(CamerasSheet).Add(thumbsizebtn, TAlign::alBottom, 26);
     DockingOf(CamerasSheet).Add(DrawGrid11, TAlign::alClient);
     Docking().Add(pagecontrol1, TAlign::alRight, 222);
     Splitter1 = new TSplitter(this, &Docking(), pagecontrol1, 30);
     Docking().Add(Splitter1, TAlign::alRight, 4);
 
-    MainPanel = new TPanel(this);
+    MainPanel = Named(new TPanel(this), "MainPanel");
     MainPanel->SetBevelOuter(TBevelCut::bvNone);
-    PageControl2 = new TPageControl(MainPanel);
+    PageControl2 = Named(new TPageControl(MainPanel), "PageControl2");
     MainPanel->Docking().Add(PageControl2, TAlign::alClient);
     Docking().Add(MainPanel, TAlign::alClient);
 
@@ -178,11 +155,11 @@ void Torvmain::buildPages()
     auto* zoomLayout = new FlowLayout(zoomBar);
     zoomLayout->setContentsMargins(2, 2, 2, 2);
     zoomLayout->setSpacing(4);
-    SpeedButton33 = new TSpeedButton(zoomBar, "Zoom In");
-    SpeedButton34 = new TSpeedButton(zoomBar, "Zoom Out");
-    SpeedButton35 = new TSpeedButton(zoomBar, "Actual Size");
-    SpeedButton36 = new TSpeedButton(zoomBar, "Always fit");
-    SpeedButton1 = new TSpeedButton(zoomBar, "Fit if too large");
+    SpeedButton33 = Named(new TSpeedButton(zoomBar, "Zoom In"), "SpeedButton33");
+    SpeedButton34 = Named(new TSpeedButton(zoomBar, "Zoom Out"), "SpeedButton34");
+    SpeedButton35 = Named(new TSpeedButton(zoomBar, "Actual Size"), "SpeedButton35");
+    SpeedButton36 = Named(new TSpeedButton(zoomBar, "Always fit"), "SpeedButton36");
+    SpeedButton1 = Named(new TSpeedButton(zoomBar, "Fit if too large"), "SpeedButton1");
     ZoomModeLabel = new TLabel(zoomBar, LoadResString(msg::FitSuffix));
     for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton33, SpeedButton34, SpeedButton35, SpeedButton36,
                                                       SpeedButton1, ZoomModeLabel})
@@ -204,8 +181,8 @@ void Torvmain::buildPages()
     auto* rotateLayout = new FlowLayout(rotateBar);
     rotateLayout->setContentsMargins(4, 2, 4, 2);
     rotateLayout->setSpacing(6);
-    rotatecheckbox = new TCheckBox(rotateBar, "Rotate Pictures every");
-    rotatespin = new TSpinEdit(rotateBar, 1, 300, 5);
+    rotatecheckbox = Named(new TCheckBox(rotateBar, "Rotate Pictures every"), "rotatecheckbox");
+    rotatespin = Named(new TSpinEdit(rotateBar, 1, 300, 5), "rotatespin");
     rotateLayout->addWidget(rotatecheckbox);
     rotateLayout->addWidget(rotatespin);
     rotateLayout->addWidget(new TLabel(rotateBar, "seconds"));
@@ -252,7 +229,6 @@ void Torvmain::wireEvents()
     SpeedButton36->OnClick = [this](QObject* s) { SpeedButton36Click(s); };
     SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
     rotatecheckbox->OnClick = [this](QObject* s) { rotatecheckboxClick(s); };
-    SelectThumbnailSize1->OnClick = [this](QObject* s) { SelectThumbnailSize1Click(s); };
     thumbsizebtn->OnClick = [this](QObject* s) { SelectThumbnailSize1Click(s); };
 
     DrawGrid11->OnDrawCell = [this](QObject* s, int c, int r, const TRect& rect, TGridDrawState st) {

@@ -3,7 +3,6 @@
 // camera manager, grid sizes), the first showing, the start timer and the
 // shut-down that writes the settings back.
 #include "app/form_registry.h"
-#include "app/dialogs/getpwstring.h"
 #include "platform/files/long_path.h"
 #include "app/picture_geometry.h"
 #include "app/main/orvmain.h"
@@ -14,7 +13,6 @@
 #include "platform/text/day_count.h"
 #include "remote/messages/messages.h"
 #include "platform/files/join_path.h"
-#include "remote/settings/password_scramble.h"
 #include "remote/settings/registry_key_setting.h"
 
 #include <QDate>
@@ -272,33 +270,6 @@ void Torvmain::applyThumbnailSize()
     DrawGrid11->SetDefaultRowHeight(DISKMAN.CellHeight());
 }
 
-namespace {
-// A scrambled password that opens the window's locks: the stored user
-// password, or the administrator's when one is set (an unset one opens
-// nothing, else a cancelled prompt would let anyone in).
-bool KnownPassword(const Extra1Record& extra1, const std::string& scrambled)
-{
-    const std::string admin = extra1.ScrambledAdminPassword();
-    return (!scrambled.empty() && scrambled == admin) || scrambled == extra1.ScrambledUserPassword();
-}
-} // namespace
-
-void Torvmain::confirmPassword(bool required)
-{
-    if (!required || KnownPassword(EXTRA1, rememberedPassword_))
-        return;
-    const std::string typed = FormRegistry::Instance().Get<Tgetpwstring>().AskPassword(LoadResString(msg::EnterPassword));
-    rememberedPassword_ = ScramblePassword(typed);
-    if (!KnownPassword(EXTRA1, rememberedPassword_))
-        throw std::runtime_error(LoadResString(msg::IncorrectPassword));
-    LogOffAdministrator1->SetVisible(true);
-    logoffbtn->setVisible(true);
-}
-
-void Torvmain::ConfirmStartupPassword() { confirmPassword(EXTRA1.UserPasswordRequired()); }
-
-void Torvmain::ConfirmActionPassword() { confirmPassword(EXTRA1.PasswordForEverything()); }
-
 void Torvmain::FormShow(QObject*)
 {
     if (shownOnce_)
@@ -318,6 +289,7 @@ void Torvmain::FormShow(QObject*)
 void Torvmain::starttimerTimer()
 {
     starttimer.SetEnabled(false);
+    startTimerFired_ = true;
     if (CONFIG.HostAddress().empty())
         ShowMessage(LoadResString(msg::ClickConfigureToDefineHost));
     if (CONFIG.AutoConnect())

@@ -1,7 +1,13 @@
 #include "remote/cameras/camera_list_files.h"
 
+#include "platform/files/atomic_file.h"
+#include "platform/files/file_error.h"
 #include "platform/text/latin1_case.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -63,6 +69,41 @@ bool IsIgnored(const std::vector<std::string>& ignoreList, std::string_view name
         if (Latin1EqualsIgnoreCase(line, name))
             return true;
     return false;
+}
+
+std::vector<std::string> ReadIgnoreListForChange(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec)
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw FileError("Cannot read \"" + path + "\": " + std::strerror(errno));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw FileError("Cannot read \"" + path + "\": " + std::strerror(errno));
+    return SplitTextLines(text);
+}
+
+std::vector<std::string> WithIgnoredName(std::vector<std::string> list, const std::string& name)
+{
+    list.push_back(name);
+    std::erase_if(list, [](const std::string& line) { return line.empty(); });
+    std::stable_sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
+        return Latin1LowerCase(a) < Latin1LowerCase(b);
+    });
+    list.erase(std::unique(list.begin(), list.end(),
+                           [](const std::string& a, const std::string& b) { return Latin1EqualsIgnoreCase(a, b); }),
+               list.end());
+    return list;
+}
+
+void WriteIgnoreList(const std::string& path, const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += name + "\r\n";
+    ReplaceFileAtomically(path, text.data(), text.size());
 }
 
 } // namespace orv

@@ -29,4 +29,15 @@ std::vector<std::string> SplitTextLines(std::string_view text);
 // True when name equals one of the lines, compared without regard to case.
 bool IsIgnored(const std::vector<std::string>& ignoreList, std::string_view name);
 
+// Changing ignore.cam (the main window's Ignore command): the list is kept
+// sorted without regard to case, each name once (its first spelling), with
+// no empty lines.
+// Reads the file for a change: a missing file is an empty list; one that is
+// there but cannot be read throws FileError (rewriting it would lose names).
+std::vector<std::string> ReadIgnoreListForChange(const std::string& path);
+// The list with the name added, sorted and without duplicates.
+std::vector<std::string> WithIgnoredName(std::vector<std::string> list, const std::string& name);
+// Replaces the file atomically: one name a line, each ended by CR LF.
+void WriteIgnoreList(const std::string& path, const std::vector<std::string>& names);
+
 } // namespace orv

@@ -82,6 +82,9 @@ public:
     void SetTimer(bool on);
     // Ends a waiting command of the manager or of any camera at once (830).
     void AbortCommands();
+    // True while a host-wide command (login, list, start or stop all,
+    // alarms, timer) waits: another one now would be ignored.
+    bool CommandBusy() const { return commands_->Busy(); }
 
     // Builds the cameras from the list just received, else from remcams.def
     // (nothing when it is missing): records with empty names are skipped; cameras named in ignore.cam of

@@ -8,6 +8,17 @@
 
 namespace orv {
 
+namespace {
+int waitsRunning = 0;
+
+struct CountedWait {
+    CountedWait() { ++waitsRunning; }
+    ~CountedWait() { --waitsRunning; }
+};
+} // namespace
+
+int CommandPort::WaitsRunning() { return waitsRunning; }
+
 CommandPort::CommandPort(tremoteorvhelper& helper)
     : helper_(helper), port_(std::make_unique<TnetTcpPort>()), alive_(std::make_shared<bool>(true))
 {
@@ -37,6 +48,7 @@ ReplyHeader CommandPort::SendRequestAndWait(int32_t code, const RequestArguments
     ReplyHeader reply;
     {
         WaitScope scope;
+        CountedWait counted;
         Application& app = Application::instance();
         while (!replyFlag_) {
             if (app.terminated()) {

@@ -46,6 +46,10 @@ public:
     // Ends a running wait at once: its request completes with 830.
     void Abort();
 
+    // How many command waits run now, over all ports (an unattended driver
+    // acts only while none does).
+    static int WaitsRunning();
+
     const ReplyHeader& LastReply() const { return lastReply_; }
     const std::vector<uint8_t>& ReplyData() const { return replyData_; }
 

@@ -1,0 +1,70 @@
+// The picture pages' change and the Recordings page: the list of the
+// current camera's recordings on the host (request 736) and the recordings
+// grid's menu. The grid itself (its cells, selection and player) is the
+// recordings browser's: the lines marked "grid:" are where it comes in.
+#include "app/dialogs/mjpproperties.h"
+#include "app/form_registry.h"
+#include "app/main/orvmain.h"
+#include "remote/messages/messages.h"
+
+namespace orv {
+
+using namespace gui;
+
+void Torvmain::showRecordingFiles()
+{
+    // grid: hand recordingFiles_ to the recordings grid.
+}
+
+std::string Torvmain::selectedRecording() const
+{
+    // grid: the recording selected in the recordings grid.
+    return {};
+}
+
+void Torvmain::PageControl2Change(QObject*)
+{
+    if (pageActive(RecordingsSheet)) {
+        RecordingsLabel->SetCaption(" Fetching Filenames");
+        RecordingsLabel->repaint();
+        recordingFiles_.clear();
+        showRecordingFiles();
+        if (tremotewebcam* camera = currentCamera())
+            camera->FetchFileList(recordingFiles_);
+        showRecordingFiles();
+        RecordingsLabel->SetCaption(" " + std::to_string(recordingFiles_.size()) + " " + "files");
+        DrawGrid12->Repaint();
+        return;
+    }
+    if (pageActive(QuadSheet)) {
+        DrawGrid13->SetDefaultColWidth(std::max(1, DrawGrid13->width() / 2 - 5));
+        DrawGrid13->SetDefaultRowHeight(std::max(1, DrawGrid13->height() / 2 - 5));
+    }
+    resizetimer.SetEnabled(true);
+}
+
+void Torvmain::Properties1Click(QObject*)
+{
+    beginCommand();
+    ConfirmActionPassword();
+    if (const std::string name = selectedRecording(); !name.empty())
+        FormRegistry::Instance().Get<Tmjpproperties>().Execute(name);
+}
+
+void Torvmain::OpenFileinMJPEGViewer1Click(QObject*)
+{
+    beginCommand();
+    ConfirmActionPassword();
+    // The player opens from the recordings grid itself.
+}
+
+void Torvmain::DeleteSelectedDiskPictures1Click(QObject*)
+{
+    beginCommand();
+    ConfirmAdminPassword();
+    // grid: set the grid's stop flag.
+    // The grid keeps no selection to delete.
+    MessageDlg(LoadResString(msg::NoPicturesToDelete), TMsgDlgType::mtWarning, mbOK);
+}
+
+} // namespace orv
