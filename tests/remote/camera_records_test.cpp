@@ -119,19 +119,43 @@ TEST(CameraTypeRecord, ReadsAndWritesTheFieldsAtTheirOffsets)
     EXPECT_EQ(r.PresetCount(), 8);
     EXPECT_EQ(r.ChannelCount(), 4);
     EXPECT_EQ(r.MotionProtocol(), 2);
-    EXPECT_TRUE(r.FunctionEnabled(16));
-    EXPECT_EQ(r.FunctionName(16), "Wipe");
-    EXPECT_EQ(r.FunctionHint(16), "hint");
-    EXPECT_TRUE(r.FunctionBrowse(16));
-    EXPECT_EQ(r.FunctionUrl(16), "/wipe");
-    EXPECT_FALSE(r.FunctionEnabled(1));
+    EXPECT_EQ(r.Functions().Entry(16), (UserFunction{true, "Wipe", "hint", true, "/wipe"}));
+    EXPECT_FALSE(r.Functions().Entry(1).enabled);
 
     // function 16 ends at byte 18,221; the two reserved bytes stay untouched
     CameraTypeRecord w;
-    w.SetFunction(16, true, std::string(255, 'n'), "", false, std::string(255, 'u'));
+    UserFunctionTable functions;
+    functions.SetEntry(16, {true, std::string(255, 'n'), "", false, std::string(255, 'u')});
+    w.SetFunctions(functions);
     EXPECT_EQ(w.bytes().data()[18221], 'u');
     EXPECT_EQ(w.bytes().data()[18222], 0);
     EXPECT_EQ(w.bytes().data()[5902 + 15 * 770], 1);
+}
+
+TEST(UserFunctionTable, EntriesLieAtTheirOffsetsAndAnEntryWrittenAsReadKeepsItsBytes)
+{
+    std::vector<uint8_t> b(12320, 0xEE); // stale bytes behind every text
+    const size_t e = 6 * 770;             // entry 7
+    b[e] = 2;                             // enabled, written by another program as 2
+    PutString(b, e + 1, "Light");
+    PutString(b, e + 257, "Lamp on");
+    b[e + 513] = 0;
+    PutString(b, e + 514, "/light");
+    UserFunctionTable t = UserFunctionTable::FromBytes(b.data());
+    EXPECT_EQ(t.Entry(7), (UserFunction{true, "Light", "Lamp on", false, "/light"}));
+    EXPECT_EQ(t.Entry(0), UserFunction{});
+    EXPECT_EQ(t.Entry(17), UserFunction{});
+
+    for (int n = 1; n <= 16; ++n)
+        t.SetEntry(n, t.Entry(n));
+    EXPECT_EQ(std::vector<uint8_t>(t.bytes().begin(), t.bytes().end()), b);
+
+    t.SetEntry(7, {false, "Lamp", "Lamp on", true, "/light"});
+    EXPECT_EQ(t.bytes()[e], 0);
+    EXPECT_EQ(t.bytes()[e + 1], 4);
+    EXPECT_EQ(t.bytes()[e + 513], 1);
+    t.SetEntry(17, {true, "x", "", false, ""}); // ignored
+    EXPECT_EQ(t.bytes()[16 * 770 - 1], 0xEE);
 }
 
 TEST(CameraTypeList, LoadsEveryCdfFileCaseInsensitivelyAndFindsByName)

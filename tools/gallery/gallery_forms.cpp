@@ -9,6 +9,8 @@
 #include "app/dialogs/alarmedit.h"
 #include "app/dialogs/createdirdlg.h"
 #include "app/dialogs/ftpsettingdlg.h"
+#include "app/dialogs/defcamtype.h"
+#include "app/dialogs/extraedit.h"
 #include "app/dialogs/getpwstring.h"
 #include "app/dialogs/globalsave.h"
 #include "app/dialogs/imageproc.h"
@@ -20,6 +22,7 @@
 #include "app/dialogs/patrol_schedule_edit.h"
 #include "app/dialogs/percamftpdlg.h"
 #include "app/dialogs/preferences.h"
+#include "app/dialogs/ptz.h"
 #include "app/dialogs/quenseldir.h"
 #include "app/dialogs/schedule_edit.h"
 #include "app/dialogs/selectwebcam.h"
@@ -78,6 +81,37 @@ std::string SampleFolder(GallerySample& s)
     QDir(QString::fromStdString(s.Home())).mkpath("pictures/2023-03-14");
     QDir(QString::fromStdString(s.Home())).mkpath("pictures/2023-03-15");
     return s.File("pictures");
+}
+
+// A pan/tilt camera type with two extra functions.
+orv::CameraTypeRecord SampleCameraType()
+{
+    using L = orv::CameraTypeLayout;
+    orv::CameraTypeRecord r;
+    r.SetText(L::TypeName, "Acme PTZ 200");
+    r.SetText(L::SnapshotUrl, "/cgi-bin/snapshot.jpg");
+    r.SetText(L::HomepageUrl, "/index.html");
+    r.SetText(L::PanLeftUrl, "/cgi-bin/ptz?move=left");
+    r.SetText(L::PanRightUrl, "/cgi-bin/ptz?move=right");
+    r.SetText(L::ZoomInUrl, "/cgi-bin/ptz?zoom=in");
+    r.SetText(L::PresetUrl, "/cgi-bin/ptz?preset=");
+    r.SetPresetCount(4);
+    orv::UserFunctionTable functions;
+    functions.SetEntry(1, {true, "Light", "Switch the lamp on", false, "/cgi-bin/io?out1=on"});
+    functions.SetEntry(2, {true, "Setup", "The camera's own setup page", true, "/setup.html"});
+    r.SetFunctions(functions);
+    return r;
+}
+
+void FillCameraTypeEditor(orv::Tdefcamtype& f)
+{
+    const orv::CameraTypeRecord r = SampleCameraType();
+    f.TypeNameEdit->SetText(r.Name());
+    f.SnapshotUrlEdit->SetText(r.Text(orv::CameraTypeLayout::SnapshotUrl));
+    f.HomepageUrlEdit->SetText(r.Text(orv::CameraTypeLayout::HomepageUrl));
+    f.VariableSizeCheck->SetChecked(true);
+    f.SmallSizeUrlEdit->SetText("/cgi-bin/snapshot.jpg?size=small");
+    f.ProtocolCombo->SetItemIndex(1);
 }
 
 const std::vector<orv::WebcamListEntry> kSampleWebcams = {
@@ -153,6 +187,9 @@ const std::vector<GalleryEntry>& GalleryForms()
         {"Tpercamftpdlg", [](GallerySample&) { auto& f = Form<orv::Tpercamftpdlg>(); f.AlarmSendCheck->SetChecked(true); f.RegularSendCheck->SetChecked(true); f.RegularFixedRadio->SetChecked(true); f.RegularFileEdit->SetText("latest.jpg"); f.Execute(); }},
         {"Talarmedit", [](GallerySample&) { auto& f = Form<orv::Talarmedit>(); f.LogCheck->SetChecked(true); f.WavCheck->SetChecked(true); f.WavEdit->SetText("/usr/share/sounds/alsa/Front_Center.wav"); f.EmailCheck->SetChecked(true); f.EmailEdit->SetText("guard@example.invalid"); f.AttachCheck->SetChecked(true); f.RateSpin->SetValue(5); f.FilterCheck->SetChecked(true); f.FilterSpin->SetValue(3); f.Execute(orv::AlarmSettingsRecord()); }},
         {"Tmaskedit", [](GallerySample& s) { SampleMask(s); Form<orv::Tmaskedit>().Execute(s.Home(), s.File("lastpic.jpg"), false); }},
+        {"Tdefcamtype", [](GallerySample&) { auto& f = Form<orv::Tdefcamtype>(); FillCameraTypeEditor(f); f.Execute(); }},
+        {"Textraedit", [](GallerySample&) { auto t = SampleCameraType().Functions(); Form<orv::Textraedit>().Execute(t); }},
+        {"Tptz", [](GallerySample&) { auto r = SampleCameraType(); Form<orv::Tptz>().Execute(r); }},
     };
     return forms;
 }

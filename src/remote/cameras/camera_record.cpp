@@ -19,12 +19,11 @@ void CameraRecord::SetEnhancer(int16_t value1, int16_t value2, uint8_t on)
     set<L::EnhancerOn>(on);
 }
 
-std::string CameraRecord::UserFunctionName(int n) const
+static_assert(CameraLayout::UserFunctions + UserFunctionTable::kSize <= CameraLayout::PlayerByte.offset);
+
+UserFunctionTable CameraRecord::UserFunctions() const
 {
-    if (n < 1 || n > L::UserFunctionCount)
-        return {};
-    const StringField name{L::UserFunctions + size_t(n - 1) * L::UserFunctionSize + 1, 255};
-    return name.read(bytes().data());
+    return UserFunctionTable::FromBytes(bytes().data() + L::UserFunctions);
 }
 
 } // namespace orv

@@ -5,6 +5,7 @@
 // single-byte text, clamped to their field when read.
 #pragma once
 
+#include "remote/cameras/user_function_table.h"
 #include "remote/settings/record_fields.h"
 
 #include <cstdint>
@@ -28,11 +29,9 @@ struct CameraLayout {
     static constexpr ByteField EnhancerOn{5413};
     static constexpr Int32Field TypeField{7252};        // 3 = no camera-type lookup
     static constexpr ByteField MaskSet{7269};
-    // Sixteen user-defined function entries of 770 bytes (the entry layout
-    // of the camera-type record); the name of entry n is at 7271 + (n-1)*770.
+    // The sixteen user-defined functions (user_function_table.h): entry n
+    // at 7270 + (n-1)*770, its name one byte further.
     static constexpr size_t UserFunctions = 7270;
-    static constexpr size_t UserFunctionSize = 770;
-    static constexpr int UserFunctionCount = 16;
     static constexpr ByteField PlayerByte{19624};       // handed to the recording player
 };
 
@@ -70,9 +69,9 @@ public:
     void SetEnhancer(int16_t value1, int16_t value2, uint8_t on);
 
     // Name of user-defined function n (1..16); "" for any other n.
-    std::string UserFunctionName(int n) const;
-    // The sixteen 770-byte entries, back to back.
-    const uint8_t* UserFunctionTable() const { return bytes().data() + L::UserFunctions; }
+    std::string UserFunctionName(int n) const { return UserFunctions().Entry(n).name; }
+    // The sixteen user-defined functions, bytes 7270..19589.
+    orv::UserFunctionTable UserFunctions() const;
 };
 
 } // namespace orv

@@ -5,6 +5,7 @@
 // sixteen user-defined functions). Reserved bytes are carried unchanged.
 #pragma once
 
+#include "remote/cameras/user_function_table.h"
 #include "remote/settings/record_fields.h"
 
 #include <cstdint>
@@ -46,18 +47,8 @@ struct CameraTypeLayout {
     static constexpr ByteField PresetCount{5890};     // 0..255
     static constexpr Int16Field ChannelCount{5892};   // 1..64
     static constexpr Int32Field MotionProtocol{5896}; // 0..4
-    // Sixteen user-defined functions of 770 bytes each from byte 5902; the
-    // fields of one entry are at these offsets from its start.
+    // The sixteen user-defined functions (user_function_table.h).
     static constexpr size_t UserFunctions = 5902;
-    static constexpr size_t UserFunctionSize = 770;
-    static constexpr int UserFunctionCount = 16;
-    struct Function {
-        static constexpr BoolField Enabled{0};
-        static constexpr StringField Name{1, 255};
-        static constexpr StringField Hint{257, 255};
-        static constexpr BoolField Browse{513};
-        static constexpr StringField Url{514, 255};
-    };
 };
 
 class CameraTypeRecord : public FixedRecord<CameraTypeLayout::kSize> {
@@ -83,15 +74,9 @@ public:
     int32_t MotionProtocol() const { return get<L::MotionProtocol>(); }
     void SetMotionProtocol(int32_t p) { set<L::MotionProtocol>(p); }
 
-    // User-defined function n (1..16); any other n reads as empty and is
-    // not written.
-    bool FunctionEnabled(int n) const;
-    std::string FunctionName(int n) const;
-    std::string FunctionHint(int n) const;
-    bool FunctionBrowse(int n) const;
-    std::string FunctionUrl(int n) const;
-    void SetFunction(int n, bool enabled, std::string_view name, std::string_view hint, bool browse,
-                     std::string_view url);
+    // The sixteen user-defined functions, bytes 5902..18221.
+    UserFunctionTable Functions() const;
+    void SetFunctions(const UserFunctionTable& table);
 };
 
 } // namespace orv
