@@ -1,7 +1,6 @@
 #include "mime_test_support.h"
 
 #include <QDir>
-#include <QProcess>
 #include <random>
 
 namespace mimetest {
@@ -12,30 +11,6 @@ std::vector<std::string> Scratch::names() const
     for (const QString& n : QDir(QString::fromStdString(path())).entryList(QDir::Files | QDir::Hidden, QDir::Name))
         out.push_back(n.toStdString());
     return out;
-}
-
-ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-                  const std::string& workingDir)
-{
-    QProcess p;
-    QStringList list;
-    for (const auto& a : args)
-        list << QString::fromStdString(a);
-    if (!workingDir.empty())
-        p.setWorkingDirectory(QString::fromStdString(workingDir));
-    p.start(QString::fromStdString(program), list);
-    ProcessResult r;
-    if (!p.waitForStarted(-1)) {
-        r.err = "cannot start " + program;
-        return r;
-    }
-    p.write(input.data(), static_cast<qint64>(input.size()));
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
 }
 
 ProcessResult Python(const std::string& script, const std::vector<std::string>& args, const std::string& input)

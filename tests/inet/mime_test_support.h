@@ -3,6 +3,7 @@
 #pragma once
 
 #include "inet/mime/codec_memory_stream.h"
+#include "support/run_tool.h"
 #include "support/test_files.h"
 
 #include <cstdint>
@@ -23,13 +24,8 @@ public:
     std::vector<std::string> names() const; // the files in it, sorted
 };
 
-struct ProcessResult {
-    int exitCode = -1;
-    std::string out, err;
-};
-// Runs a program to its end, with the input on its stdin.
-ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input = {},
-                  const std::string& workingDir = {});
+using orvtest::ProcessResult;
+using orvtest::RunProgram;
 // Debian's Python with a script; the script's arguments follow it.
 ProcessResult Python(const std::string& script, const std::vector<std::string>& args = {},
                      const std::string& input = {});

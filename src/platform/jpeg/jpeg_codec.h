@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,6 +50,18 @@ QImage DecodeJpeg(std::string_view data, const JpegDecodeOptions& options = {},
 // Encodes any non-null image at quality 1..100 (values outside are clamped);
 // a grayscale image stays grayscale. Returns false with *error on failure.
 bool EncodeJpeg(const QImage& image, int quality, std::string& out, std::string* error = nullptr);
+
+// 24-bit B,G,R rows lying in memory: the top row first, each next one
+// stride bytes on (a negative stride walks a bottom-up bitmap upwards).
+struct JpegBgrRows {
+    const uint8_t* top = nullptr;
+    ptrdiff_t stride = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// As EncodeJpeg, from rows in memory (no copy of the picture is made).
+bool EncodeJpegRows(const JpegBgrRows& rows, int quality, std::string& out, std::string* error = nullptr);
 
 // As EncodeJpeg, written to a file; on failure no partial file is left.
 bool SaveJpegFile(const QImage& image, int quality, const std::string& path,

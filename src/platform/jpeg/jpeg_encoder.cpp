@@ -1,5 +1,6 @@
 // Encoding: grayscale pictures stay one-component; every other format is
 // brought to the project's 24-bit bitmap format and fed in B,G,R order.
+// Rows in memory (a device-independent bitmap, say) are fed as they lie.
 #include "platform/jpeg/jpeg_codec.h"
 #include "platform/jpeg/jpeg_glue.h"
 
@@ -18,6 +19,13 @@ public:
         image_ = source.format() == QImage::Format_Grayscale8 || source.format() == kBitmapFormat
                      ? source
                      : source.convertToFormat(kBitmapFormat);
+        if (!image_.isNull())
+            rows_ = {image_.constBits(), image_.bytesPerLine(), image_.width(), image_.height()};
+        gray_ = image_.format() == QImage::Format_Grayscale8;
+    }
+    Encoder(const JpegBgrRows& rows, int quality, std::string& out)
+        : quality_(std::clamp(quality, 1, 100)), out_(out), rows_(rows)
+    {
     }
     ~Encoder()
     {
@@ -34,6 +42,8 @@ private:
     QImage image_;
     int quality_;
     std::string& out_;
+    JpegBgrRows rows_{};
+    bool gray_ = false;
     jpeg_compress_struct cinfo_{};
     ErrorManager errors_;
     StringDestination dest_{};
@@ -43,7 +53,7 @@ private:
 // Only trivially destructible locals below the setjmp (see jpeg_glue.h).
 bool Encoder::run()
 {
-    if (image_.isNull()) {
+    if (!rows_.top || rows_.width <= 0 || rows_.height <= 0) {
         error = "No picture to encode";
         return false;
     }
@@ -56,11 +66,10 @@ bool Encoder::run()
     jpeg_create_compress(&cinfo_);
     created_ = true;
     InstallStringDestination(&cinfo_, dest_, out_);
-    cinfo_.image_width = JDIMENSION(image_.width());
-    cinfo_.image_height = JDIMENSION(image_.height());
-    const bool gray = image_.format() == QImage::Format_Grayscale8;
-    cinfo_.input_components = gray ? 1 : 3;
-    cinfo_.in_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    cinfo_.image_width = JDIMENSION(rows_.width);
+    cinfo_.image_height = JDIMENSION(rows_.height);
+    cinfo_.input_components = gray_ ? 1 : 3;
+    cinfo_.in_color_space = gray_ ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_set_defaults(&cinfo_);
     jpeg_set_quality(&cinfo_, quality_, TRUE);
     cinfo_.dct_method = JDCT_IFAST;
@@ -68,7 +77,7 @@ bool Encoder::run()
     while (cinfo_.next_scanline < cinfo_.image_height) {
         // libjpeg does not write through the row pointer; constBits keeps the
         // shared image from being detached and copied.
-        JSAMPROW row = const_cast<JSAMPROW>(image_.constScanLine(int(cinfo_.next_scanline)));
+        JSAMPROW row = const_cast<JSAMPROW>(rows_.top + rows_.stride * ptrdiff_t(cinfo_.next_scanline));
         jpeg_write_scanlines(&cinfo_, &row, 1);
     }
     jpeg_finish_compress(&cinfo_);
@@ -80,6 +89,16 @@ bool Encoder::run()
 bool EncodeJpeg(const QImage& image, int quality, std::string& out, std::string* error)
 {
     Encoder encoder(image, quality, out);
+    if (encoder.run())
+        return true;
+    if (error)
+        *error = encoder.error;
+    return false;
+}
+
+bool EncodeJpegRows(const JpegBgrRows& rows, int quality, std::string& out, std::string* error)
+{
+    Encoder encoder(rows, quality, out);
     if (encoder.run())
         return true;
     if (error)

@@ -1,0 +1,94 @@
+#include "platform/avi/avi_sink.h"
+
+#include "platform/files/unique_fd.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <vector>
+
+namespace orv::avi {
+
+namespace {
+
+class FileSink : public AviSink {
+public:
+    FileSink(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+
+    bool WriteAt(uint64_t offset, std::initializer_list<std::span<const uint8_t>> pieces) override
+    {
+        std::vector<iovec> iov;
+        iov.reserve(pieces.size());
+        for (const auto& p : pieces)
+            if (!p.empty())
+                iov.push_back({const_cast<uint8_t*>(p.data()), p.size()});
+        size_t first = 0;
+        while (first < iov.size()) {
+            const ssize_t n = ::pwritev(fd_.get(), iov.data() + first, int(iov.size() - first), off_t(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            offset += uint64_t(n);
+            // Skip what was written; a piece written in part goes on from where it stopped.
+            auto left = size_t(n);
+            while (first < iov.size() && left >= iov[first].iov_len)
+                left -= iov[first++].iov_len;
+            if (left > 0) {
+                iov[first].iov_base = static_cast<uint8_t*>(iov[first].iov_base) + left;
+                iov[first].iov_len -= left;
+            }
+        }
+        return true;
+    }
+
+    bool Truncate(uint64_t size) override { return ::ftruncate(fd_.get(), off_t(size)) == 0; }
+
+    bool Close() override { return fd_.close() == 0; }
+
+    void Remove() override
+    {
+        fd_.reset();
+        ::unlink(path_.c_str());
+    }
+
+private:
+    UniqueFd fd_;
+    std::string path_;
+};
+
+AviWriterSettings& Current()
+{
+    static AviWriterSettings settings;
+    return settings;
+}
+
+} // namespace
+
+std::unique_ptr<AviSink> OpenFileSink(const std::string& path)
+{
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd)
+        return nullptr;
+    return std::make_unique<FileSink>(std::move(fd), path);
+}
+
+const AviWriterSettings& WriterSettings()
+{
+    AviWriterSettings& s = Current();
+    if (!s.openSink)
+        s.openSink = OpenFileSink;
+    return s;
+}
+
+ScopedAviWriterSettings::ScopedAviWriterSettings(AviWriterSettings replacement) : saved_(WriterSettings())
+{
+    if (!replacement.openSink)
+        replacement.openSink = OpenFileSink;
+    Current() = std::move(replacement);
+}
+
+ScopedAviWriterSettings::~ScopedAviWriterSettings() { Current() = saved_; }
+
+} // namespace orv::avi
