@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace orvtools {
 
@@ -48,6 +49,30 @@ public:
             if (!take(name, argv[++i]))
                 Fail("unknown option " + name);
         }
+    }
+
+    // As Parse, for argv[first...]; an argument not starting with "--" is an
+    // operand, handed back in order.
+    std::vector<std::string> ParseWithOperands(int argc, char** argv, int first,
+                                               const std::function<bool(const std::string& name, const std::string& value)>& take) const
+    {
+        std::vector<std::string> operands;
+        for (int i = first; i < argc; ++i) {
+            const std::string name = argv[i];
+            if (name == "--help" || name == "-h") {
+                std::cout << usage_;
+                std::exit(0);
+            }
+            if (!name.starts_with("--")) {
+                operands.push_back(name);
+                continue;
+            }
+            if (i + 1 >= argc)
+                Fail("missing value after " + name);
+            if (!take(name, argv[++i]))
+                Fail("unknown option " + name);
+        }
+        return operands;
     }
 
 private:

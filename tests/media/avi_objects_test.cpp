@@ -1,7 +1,7 @@
 // The AVI classes around the file layer: reference counts, open modes, the
 // texts of unopened objects, the file's stream list, the compressor's
 // options and dialog, the video worker and the file dialogs.
-#include "avi_test_support.h"
+#include "support/avi_test_support.h"
 
 #include "gui/services.h"
 #include "media/avi_compression_dialog.h"

@@ -2,7 +2,7 @@
 // and by Debian's ffprobe and ffmpeg: uncompressed and Motion JPEG frames,
 // an empty stream, and what is left after a full disk, a size cap or a
 // failing close.
-#include "avi_test_support.h"
+#include "support/avi_test_support.h"
 
 #include "media/mm_avi_error.h"
 #include "media/mm_avi_file.h"

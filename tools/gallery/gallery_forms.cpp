@@ -32,6 +32,7 @@
 #include "app/dialogs/waitdownload.h"
 #include "app/form_registry.h"
 #include "app/main/orvmain.h"
+#include "media/avi_compression_form.h"
 #include "platform/jpeg/jpeg_codec.h"
 #include "remote/captions/global_caption_record.h"
 #include "remote/settings/host_file_record.h"
@@ -166,6 +167,13 @@ const std::vector<GalleryEntry>& GalleryForms()
         {"Tselthumbsize", [](GallerySample&) { int w, h; Form<orv::Tselthumbsize>().Execute(GallerySample::Picture(320, 240), "Cam001", w, h); }},
         {"Tgetpwstring", [](GallerySample&) { Form<orv::Tgetpwstring>().AskPassword("Enter Password"); }},
         {"Tledcolors", [](GallerySample& s) { auto& f = Form<orv::Tledcolors>(); f.show(); s.Grab(f); f.hide(); }},
+        {"TAviCompressionForm", [](GallerySample&) {
+            std::unique_ptr<orv::media::TAviCompressionForm> f(orv::gui::CreateForm<orv::media::TAviCompressionForm>());
+            orv::avi::CompressOptions options;
+            options.handler = orv::avi::kHandlerMotionJpeg;
+            options.quality = 7500;
+            f->Execute(options);
+        }},
         {"TPreferences", [](GallerySample& s) { SampleHostsAndCaption(s); Form<orv::TPreferences>().Execute(s.Config, s.Extra1, s.DiskMan, 0); }},
         {"Tshowtextfile", [](GallerySample& s) { Form<orv::Tshowtextfile>().Execute(SampleLog(s), "Error Log"); }},
         {"tquenseldir", [](GallerySample& s) { std::string f = SampleFolder(s); Form<orv::tquenseldir>().Execute(f); }},

@@ -1,4 +1,4 @@
-#include "avi_test_support.h"
+#include "support/avi_test_support.h"
 
 #include "media/mm_avi_compressor.h"
 #include "media/mm_avi_error.h"

@@ -1,0 +1,55 @@
+// orvrc-export: the program's exports from the command line, for checks from
+// outside (scripts, other tools): a local MJPEG recording goes through the
+// same code as in the player, the dialogs answered by the arguments.
+//
+//   orvrc-export avi [--codec raw|mjpeg] [--fps N] IN.mjpg OUT.avi
+//
+// Exit status: 0 with the number of frames written on stdout; 1 with the
+// error text on stderr; 2 for a usage error. Runs offscreen unless
+// QT_QPA_PLATFORM says otherwise; no window is shown.
+#include "export/export_commands.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+
+namespace {
+
+using orvexport::ExportCommand;
+
+const ExportCommand kCommands[] = {
+    {"avi", orvexport::kAviUsage, orvexport::RunAviExport},
+};
+
+int Usage()
+{
+    std::cerr << "usage:\n";
+    for (const ExportCommand& c : kCommands)
+        std::cerr << c.usage;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    const std::string word = argv[1];
+    for (const ExportCommand& command : kCommands) {
+        if (word != command.name)
+            continue;
+        if (!std::getenv("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        QApplication app(argc, argv);
+        try {
+            return command.run(argc, argv, 2);
+        } catch (const std::exception& e) {
+            std::cerr << "orvrc-export: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    return Usage();
+}
