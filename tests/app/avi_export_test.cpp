@@ -2,7 +2,7 @@
 // would, the frame and progress callbacks in their order, cancelling, and
 // every failure: the clean-up runs in its order ("Ready" last, the file
 // already finished) and the exception reaches the caller.
-#include "app/export/avi_export.h"
+#include "app/avi_export.h"
 
 #include "gui/file_filter.h"
 #include "gui/services.h"

@@ -4,7 +4,7 @@
 //   avi-export-mjpeg <frames/s> frames/s ratio=<ours / a bare libjpeg encode>
 //   avi-export-raw <MB/s> MB/s ratio=<ours / a plain write of the same bytes>
 // The runs take turns, best of five each. MB/s counts the frames' pixel bytes.
-#include "app/export/avi_export.h"
+#include "app/avi_export.h"
 #include "gui/services.h"
 #include "media/avi_compression_dialog.h"
 #include "platform/jpeg/jpeg_codec.h"

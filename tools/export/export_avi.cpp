@@ -3,7 +3,7 @@
 // drawn over the whole of it, the export runs open-ended until the
 // recording ends. The save dialog answers OUT.avi, the compression dialog
 // the codec (Motion JPEG at the compressor's default quality).
-#include "app/export/avi_export.h"
+#include "app/avi_export.h"
 #include "export/export_commands.h"
 #include "export/recording_frames.h"
 #include "gui/services.h"

@@ -1,4 +1,4 @@
-#include "app/export/avi_export.h"
+#include "app/avi_export.h"
 
 #include "media/mm_avi_compressor.h"
 #include "media/mm_avi_dialogs.h"
