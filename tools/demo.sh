@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs the client against the simulated camera host on 127.0.0.1, with a
-# settings store of its own: tools/demo.sh <folder of orvrc, orvhost-sim and
-# orvrc-settings>
+# settings store of its own: tools/demo.sh <folder of orvrc, orvhost-sim,
+# orvrc-settings and orvrc-camtype>
 # With no display the client runs offscreen for a few seconds and writes a
 # screenshot of its main window (ORVRC_DEMO_SECONDS and ORVRC_DEMO_SHOT
-# change how long and where).
+# change how long and where). The host's log of every request it answered
+# (PTZ commands, presets, extra functions included) is kept in
+# ORVRC_DEMO_HOSTLOG (orvhost-sim.log beside the bin folder).
 set -euo pipefail
 bindir=$(cd "${1:?usage: tools/demo.sh <bindir>}" && pwd)
-for exe in orvrc orvhost-sim orvrc-settings; do
+for exe in orvrc orvhost-sim orvrc-settings orvrc-camtype; do
   [ -x "$bindir/$exe" ] || { echo "demo: $bindir/$exe is missing (run ./dev build)" >&2; exit 1; }
 done
 
@@ -21,8 +23,10 @@ trap cleanup EXIT
 
 user=demo
 password=demo
+camtype="Simulated PTZ"
+hostlog=${ORVRC_DEMO_HOSTLOG:-$(dirname "$bindir")/orvhost-sim.log}
 "$bindir/orvhost-sim" --address 127.0.0.1 --port 0 --user "$user" --password "$password" \
-  --cameras 4 --size 320x240 > "$work/host.out" &
+  --cameras 4 --size 320x240 --type "$camtype" --log "$hostlog" > "$work/host.out" &
 host_pid=$!
 port=""
 for _ in $(seq 100); do
@@ -40,6 +44,12 @@ export ORVRC_HOME="$work/home" ORVRC_REGISTRY_DIR="$work/registry"
 mkdir -p "$ORVRC_HOME" "$ORVRC_REGISTRY_DIR"
 "$bindir/orvrc-settings" set noversioncheck=1 panel=340 width=1000 height=640 hostname="Demo host" \
   host=127.0.0.1 port="$port" user="$user" password="$password" refresh=200 autoconnect=1
+# The cameras' type, so that the PTZ panel has live buttons: pan, tilt, home,
+# zoom and four presets (the focus buttons stay off).
+"$bindir/orvrc-camtype" save "$ORVRC_HOME" name="$camtype" panleft=/ptz?move=left panright=/ptz?move=right \
+  tiltup=/ptz?move=up tiltdown=/ptz?move=down panhome=/ptz?move=home zoomin=/ptz?zoom=in zoomout=/ptz?zoom=out \
+  preset=/ptz?preset= presets=4 > /dev/null
+echo "demo: the host logs every request it answers to $hostlog"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "demo: starting the client (close its window to end the demo)"

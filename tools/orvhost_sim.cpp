@@ -1,18 +1,24 @@
 // orvhost-sim: a simulated camera host for trying the client by hand and for
-// the demo. Cameras show moving pictures; each has a few recordings.
+// the demo. Cameras show moving pictures; each has a few recordings, a
+// camera type and three extra functions.
 //
 //   orvhost-sim [--address A] [--port P] [--user U] [--password W]
-//               [--cameras N] [--size WxH] [--fps F]
+//               [--cameras N] [--size WxH] [--fps F] [--type NAME] [--log FILE]
 //
-// Serves until SIGINT or SIGTERM.
+// Serves until SIGINT or SIGTERM. With --log, every request answered is a
+// line of FILE: "<time> code=<code> camera=<n> E=<e> status=<status>".
 #include "fakes/fake_camera_host.h"
 #include "tool_options.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
+#include <array>
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <pthread.h>
 #include <string>
@@ -27,13 +33,17 @@ struct Options {
     int cameras = 4;
     int width = 320, height = 240;
     double fps = 5;
+    std::string type = "Simulated PTZ";
+    std::string log;
 };
 
 const char kUsage[] =
     "usage: orvhost-sim [--address A] [--port P] [--user U] [--password W]\n"
-    "                   [--cameras N] [--size WxH] [--fps F]\n"
-    "  defaults: 127.0.0.1, 8888, admin, secret, 4 cameras, 320x240, 5 frames a second\n"
-    "  (--port 0 picks a free port; --fps 0 gives a new frame at every request)\n";
+    "                   [--cameras N] [--size WxH] [--fps F] [--type NAME] [--log FILE]\n"
+    "  defaults: 127.0.0.1, 8888, admin, secret, 4 cameras, 320x240, 5 frames a second,\n"
+    "  camera type \"Simulated PTZ\", no log\n"
+    "  (--port 0 picks a free port; --fps 0 gives a new frame at every request;\n"
+    "  --log writes a line per request answered: time, code, camera, E, status)\n";
 
 Options ParseOptions(int argc, char** argv)
 {
@@ -56,6 +66,10 @@ Options ParseOptions(int argc, char** argv)
                 tool.Fail("bad size: " + value);
             o.width = tool.ParseInt(value.substr(0, x), "width", 8, 4096);
             o.height = tool.ParseInt(value.substr(x + 1), "height", 8, 4096);
+        } else if (name == "--type") {
+            o.type = value;
+        } else if (name == "--log") {
+            o.log = value;
         } else if (name == "--fps") {
             try {
                 o.fps = std::stod(value);
@@ -75,6 +89,40 @@ Options ParseOptions(int argc, char** argv)
 // Frames of each generated recording. The player shows a recording's position
 // on 0..100 scales, so a recording of 100 frames makes frame and scale agree.
 constexpr int kRecordingFrames = 100;
+
+// The extra functions every camera offers.
+const std::array<orvfake::FakeFunction, 3> kFunctions = {{
+    {true, "Light", "Switch the light on", false, "/io?light=on"},
+    {true, "Siren", "Sound the siren", false, "/io?siren=on"},
+    {true, "Wiper", "Wipe the lens", false, "/io?wiper=1"},
+}};
+
+// One line per request answered, flushed at once so that a reader sees it.
+class RequestLog {
+public:
+    bool Open(const std::string& path)
+    {
+        file_ = std::fopen(path.c_str(), "w");
+        return file_ != nullptr;
+    }
+    ~RequestLog()
+    {
+        if (file_)
+            std::fclose(file_);
+    }
+    // Called by the host one call at a time.
+    void Write(const orvfake::HostRequest& request, int32_t status)
+    {
+        const std::string time =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+        std::fprintf(file_, "%s code=%d camera=%d E=%d status=%d\n", time.c_str(), int(request.code),
+                     int(request.camera), int(request.e), int(status));
+        std::fflush(file_);
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+};
 
 // Recording names as the host makes them: the hour they start, "YYYYMMDDHH.MJPG".
 std::string RecordingName(const QDateTime& start)
@@ -104,12 +152,24 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    RequestLog log;
+    if (!options.log.empty() && !log.Open(options.log)) {
+        std::cerr << "orvhost-sim: cannot write " << options.log << ": " << std::strerror(errno) << "\n";
+        return 1;
+    }
+
     orvfake::FakeCameraHost host;
+    if (!options.log.empty())
+        host.setReplyObserver([&log](const orvfake::HostRequest& r, int32_t status) { log.Write(r, status); });
     host.setCredentials(options.user, options.password);
     host.setLogLimit(1000);
     std::vector<orvfake::FakeCamera> cameras;
-    for (int i = 1; i <= options.cameras; ++i)
-        cameras.push_back(orvfake::NamedCamera("Camera " + std::to_string(i)));
+    for (int i = 1; i <= options.cameras; ++i) {
+        orvfake::FakeCamera camera = orvfake::NamedCamera("Camera " + std::to_string(i));
+        camera.typeName = options.type;
+        std::copy(kFunctions.begin(), kFunctions.end(), camera.functions.begin());
+        cameras.push_back(camera);
+    }
     host.setCameras(cameras);
     host.setPictureSource(orvfake::MovingPictures(QSize(options.width, options.height)));
     host.setFrameAdvance(options.fps > 0 ? orvfake::FrameAdvance::Timed : orvfake::FrameAdvance::EveryPoll,

@@ -153,10 +153,19 @@ HostReply CameraHostState::answerLocked(const HostRequest& r, bool& wantsPicture
         camera.patrol = r.code == kPatrolOn;
         return withStatus(kOk);
     case kExtraFunction:
-        return withStatus(r.e >= 1 && r.e <= 16 ? kOk : kIllegalRequest);
-    default: // pan, tilt, zoom, focus, preset: only logged
-        return withStatus(camera.ptz ? kOk : kNotSupported);
+        return kept(slot, r, withStatus(r.e >= 1 && r.e <= 16 ? kOk : kIllegalRequest));
+    default: // pan, tilt, zoom, focus, preset: only kept
+        return kept(slot, r, withStatus(camera.ptz ? kOk : kNotSupported));
     }
+}
+
+HostReply CameraHostState::kept(int slot, const HostRequest& r, HostReply reply)
+{
+    std::deque<CameraCommand>& commands = runtime_[size_t(slot)].commands;
+    commands.push_back({r.code, r.e, reply.header.status});
+    if (commands.size() > kCameraCommandLimit)
+        commands.pop_front();
+    return reply;
 }
 
 HostReply CameraHostState::pictureReply(const HostRequest& r, bool& wantsPicture, FrameInfo& frame)
@@ -332,6 +341,23 @@ void CameraHostState::updateCamera(int number, const std::function<void(FakeCame
     if (slot < 0)
         throw std::out_of_range("no camera " + std::to_string(number));
     change(slots_[size_t(slot)]);
+}
+
+std::vector<CameraCommand> CameraHostState::cameraCommands(int number) const
+{
+    std::lock_guard lock(mutex_);
+    const int slot = slotOf(number);
+    if (slot < 0)
+        return {};
+    const auto& commands = runtime_[size_t(slot)].commands;
+    return std::vector<CameraCommand>(commands.begin(), commands.end());
+}
+
+void CameraHostState::clearCameraCommands()
+{
+    std::lock_guard lock(mutex_);
+    for (CameraRuntime& runtime : runtime_)
+        runtime.commands.clear();
 }
 
 bool CameraHostState::alarmsOn() const

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -24,6 +25,15 @@ enum class FrameAdvance {
     EveryPoll, // each picture request of a running camera gets the next frame
     Manual,    // only advanceFrame() moves it
     Timed,     // `fps` frames a second from the moment it was set
+};
+
+// A pan/tilt/zoom command (719..728), preset (729) or extra function (743)
+// that a camera received, with the status the host answered.
+struct CameraCommand {
+    int32_t code = 0;
+    int32_t e = 0;
+    int32_t status = 0;
+    friend bool operator==(const CameraCommand&, const CameraCommand&) = default;
 };
 
 struct HostReply {
@@ -55,6 +65,13 @@ public:
     void updateCamera(int number, const std::function<void(FakeCamera&)>& change);
 
     bool alarmsOn() const;
+
+    // What camera `number` received of PTZ commands, presets and extra
+    // functions, in order (the newest kCameraCommandLimit); none for a
+    // camera that does not exist. setCameras() starts them afresh.
+    static constexpr size_t kCameraCommandLimit = 10000;
+    std::vector<CameraCommand> cameraCommands(int number) const;
+    void clearCameraCommands();
     bool scheduleTimerOn() const;
 
     // Pictures: SolidColourPictures() at 32 x 24 and EveryPoll unless set.
@@ -86,6 +103,7 @@ private:
     struct CameraRuntime {
         int sequence = 0;
         std::vector<Recording> recordings;
+        std::deque<CameraCommand> commands;
     };
 
     HostReply answerLocked(const HostRequest& request, bool& wantsPicture, FrameInfo& frame);
@@ -96,6 +114,7 @@ private:
     int currentSequence(int slot) const;
     Recording* findRecording(int slot, const std::string& name);
     static HostReply withStatus(int32_t status);
+    HostReply kept(int slot, const HostRequest& request, HostReply reply); // a camera command, kept
 
     mutable std::mutex mutex_;
     std::string user_ = "admin", password_ = "secret";

@@ -2,10 +2,20 @@
 // state its picture replies report.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 namespace orvfake {
+
+// One user-defined ("extra") function of a camera record.
+struct FakeFunction {
+    bool enabled = false;
+    std::string name; // the button's caption
+    std::string hint;
+    bool browse = false;
+    std::string url;
+};
 
 struct FakeCamera {
     // Record fields. An empty name marks an unused slot: it is listed in the
@@ -20,7 +30,7 @@ struct FakeCamera {
     std::string typeName;     // 4882
     int32_t typeField = 0;    // 7252
     uint8_t motionMask = 0;   // 7269
-    std::string selectedText; // 7271
+    std::array<FakeFunction, 16> functions; // function n at 7270 + (n-1)*770
     uint8_t playerByte = 0;   // 19624
 
     // State reported in picture replies and changed by commands.

@@ -254,6 +254,19 @@ void FakeCameraHost::setLogLimit(size_t entries)
     logLimit_ = entries;
 }
 
+void FakeCameraHost::setReplyObserver(ReplyObserver observer)
+{
+    std::lock_guard lock(observerMutex_);
+    observer_ = std::move(observer);
+}
+
+void FakeCameraHost::notifyReply(const HostRequest& request, int32_t status)
+{
+    std::lock_guard lock(observerMutex_);
+    if (observer_)
+        observer_(request, status);
+}
+
 int FakeCameraHost::openConnections() const
 {
     std::lock_guard lock(serverMutex_);

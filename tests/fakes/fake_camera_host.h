@@ -101,6 +101,11 @@ public:
     void setLogLimit(size_t entries);
     int openConnections() const;
 
+    // Called for every request answered with a header, with the status sent
+    // (from the connection threads, one call at a time).
+    using ReplyObserver = std::function<void(const HostRequest& request, int32_t status)>;
+    void setReplyObserver(ReplyObserver observer);
+
 private:
     struct Connection {
         int id = 0;
@@ -119,6 +124,7 @@ private:
     void logNew(int connection, const std::string& raw);
     void updateLog(int connection, const std::function<void(LoggedRequest&)>& change); // that connection's entry
     void closeConnection(Connection& connection);
+    void notifyReply(const HostRequest& request, int32_t status);
 
     mutable std::mutex serverMutex_; // guards everything below but the log
     std::string address_;
@@ -135,6 +141,9 @@ private:
     mutable std::mutex logMutex_;
     std::deque<LoggedRequest> log_;
     size_t logLimit_ = 0;
+
+    std::mutex observerMutex_; // guards the observer and serialises its calls
+    ReplyObserver observer_;
 };
 
 } // namespace orvfake

@@ -100,6 +100,7 @@ void FakeCameraHost::exchange(int fd, int connection, const HostRequest& request
         payload.resize(payload.size() / 2);
 
     updateLog(connection, [&](LoggedRequest& entry) { entry.status = header.status; });
+    notifyReply(request, header.status);
     if (SendInPieces(fd, BuildReplyHeader(header) + payload, fault, stop) != IoResult::Done)
         return;
     if (fault.action == FaultAction::CloseDuringPayload)

@@ -89,7 +89,16 @@ std::string BuildCameraRecord(const FakeCamera& c)
     PutString(bytes, 4882, c.typeName, 255);
     PutInt32(bytes, 7252, c.typeField);
     bytes[7269] = char(c.motionMask);
-    PutString(bytes, 7271, c.selectedText, 255);
+    // Function n: enabled, name, hint, browse flag, URL.
+    for (size_t n = 0; n < c.functions.size(); ++n) {
+        const size_t at = 7270 + n * 770;
+        const FakeFunction& f = c.functions[n];
+        bytes[at] = char(f.enabled ? 1 : 0);
+        PutString(bytes, at + 1, f.name, 255);
+        PutString(bytes, at + 257, f.hint, 255);
+        bytes[at + 513] = char(f.browse ? 1 : 0);
+        PutString(bytes, at + 514, f.url, 255);
+    }
     bytes[19624] = char(c.playerByte);
     return bytes;
 }

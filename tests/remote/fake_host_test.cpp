@@ -147,6 +147,15 @@ Reply Ask(uint16_t port, const RawRequest& request)
 class FakeHost : public ::testing::Test {
 protected:
     void SetUp() override { host.start(); }
+    // The status the host answers a command with.
+    int32_t command(int32_t code, int32_t camera, int32_t e = 0)
+    {
+        RawRequest r;
+        r.code = code;
+        r.camera = camera;
+        r.e = e;
+        return Ask(host.port(), r).status();
+    }
     FakeCameraHost host;
 };
 
@@ -183,6 +192,50 @@ TEST_F(FakeHost, CameraListHoldsOneRecordPerSlot)
     EXPECT_EQ(reply.payload[19624], 9);
     EXPECT_EQ(reply.payload[19736], 0); // the unused slot
     EXPECT_EQ(reply.payload.substr(2 * 19736, 5), std::string("\x04Yard", 5));
+}
+
+TEST_F(FakeHost, CameraRecordCarriesTheFunctionTable)
+{
+    FakeCamera gate = NamedCamera("Gate");
+    gate.typeName = "Sim PTZ";
+    gate.functions[0] = {true, "Light", "Lamp on", false, "/light"};
+    gate.functions[15] = {false, "Siren", "", true, "/siren"};
+    host.setCameras({gate});
+    RawRequest list;
+    list.code = 705;
+    const Reply reply = Ask(host.port(), list);
+    ASSERT_EQ(reply.payload.size(), 19736u);
+    const std::string& r = reply.payload;
+    EXPECT_EQ(r.substr(4882, 8), "\x07Sim PTZ");
+    EXPECT_EQ(r[7270], 1); // function 1: enabled, name, hint, browse, URL
+    EXPECT_EQ(r.substr(7271, 6), "\x05Light");
+    EXPECT_EQ(r.substr(7270 + 257, 8), "\x07Lamp on");
+    EXPECT_EQ(r[7270 + 513], 0);
+    EXPECT_EQ(r.substr(7270 + 514, 7), "\x06/light");
+    const size_t f16 = 7270 + 15 * 770;
+    EXPECT_EQ(r[f16], 0);
+    EXPECT_EQ(r.substr(f16 + 1, 6), "\x05Siren");
+    EXPECT_EQ(r[f16 + 513], 1);
+    EXPECT_EQ(r.substr(f16 + 514, 7), "\x06/siren");
+    EXPECT_EQ(r[f16 + 770], 0); // the entry after the table
+}
+
+TEST_F(FakeHost, PanTiltZoomPresetsAndExtraFunctionsAreKeptPerCamera)
+{
+    command(719, 1);
+    command(729, 2, 5);
+    command(743, 1, 16);
+    command(710, 1);     // not a PTZ command: not kept
+    command(743, 1, 17); // refused, still kept
+    command(724, 3);     // no such camera
+    host.updateCamera(1, [](FakeCamera& c) { c.ptz = false; });
+    command(728, 1);
+    EXPECT_EQ(host.cameraCommands(1), (std::vector<CameraCommand>{
+                                          {719, 0, 801}, {743, 16, 801}, {743, 17, 812}, {728, 0, 810}}));
+    EXPECT_EQ(host.cameraCommands(2), (std::vector<CameraCommand>{{729, 5, 801}}));
+    EXPECT_TRUE(host.cameraCommands(3).empty());
+    host.clearCameraCommands();
+    EXPECT_TRUE(host.cameraCommands(1).empty());
 }
 
 TEST_F(FakeHost, PictureReplyCarriesStatusEchoAndPicture)
@@ -233,13 +286,6 @@ TEST_F(FakeHost, PictureReplyCarriesStatusEchoAndPicture)
 
 TEST_F(FakeHost, CommandsChangeTheStateThatPollsReport)
 {
-    const auto command = [this](int32_t code, int32_t camera, int32_t e = 0) {
-        RawRequest r;
-        r.code = code;
-        r.camera = camera;
-        r.e = e;
-        return Ask(host.port(), r).status();
-    };
     EXPECT_EQ(command(710, 1), 801);
     EXPECT_FALSE(host.camera(1).running);
     RawRequest poll;

@@ -1,53 +1,36 @@
 #include "settings/config_fields.h"
 
-#include <charconv>
-#include <functional>
-#include <limits>
-#include <map>
-
 namespace orvtools {
 
 namespace {
 
 using orv::ConfigRecord;
+using Entry = FieldEntry<ConfigRecord>;
 
-struct Accessors {
-    std::function<std::string(const ConfigRecord&)> get;
-    // Returns false when the text is not a value of the field.
-    std::function<bool(ConfigRecord&, const std::string&)> set;
-};
-
-bool ParseInt(const std::string& text, int32_t& value)
+Entry Text(NamedField field, std::string (ConfigRecord::*get)() const, void (ConfigRecord::*set)(std::string_view))
 {
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && stop == end && !text.empty();
-}
-
-Accessors Text(std::string (ConfigRecord::*get)() const, void (ConfigRecord::*set)(std::string_view))
-{
-    return {[get](const ConfigRecord& c) { return (c.*get)(); },
+    return {field, [get](const ConfigRecord& c) { return (c.*get)(); },
             [set](ConfigRecord& c, const std::string& v) {
                 (c.*set)(v);
                 return true;
             }};
 }
 
-Accessors Number(int32_t (ConfigRecord::*get)() const, void (ConfigRecord::*set)(int32_t))
+Entry Number(NamedField field, int32_t (ConfigRecord::*get)() const, void (ConfigRecord::*set)(int32_t))
 {
-    return {[get](const ConfigRecord& c) { return std::to_string((c.*get)()); },
+    return {field, [get](const ConfigRecord& c) { return std::to_string((c.*get)()); },
             [set](ConfigRecord& c, const std::string& v) {
                 int32_t n = 0;
-                if (!ParseInt(v, n))
+                if (!ParseInt32(v, n))
                     return false;
                 (c.*set)(n);
                 return true;
             }};
 }
 
-Accessors Flag(bool (ConfigRecord::*get)() const, void (ConfigRecord::*set)(bool))
+Entry Flag(NamedField field, bool (ConfigRecord::*get)() const, void (ConfigRecord::*set)(bool))
 {
-    return {[get](const ConfigRecord& c) { return std::string((c.*get)() ? "1" : "0"); },
+    return {field, [get](const ConfigRecord& c) { return std::string((c.*get)() ? "1" : "0"); },
             [set](ConfigRecord& c, const std::string& v) {
                 if (v != "0" && v != "1")
                     return false;
@@ -56,74 +39,42 @@ Accessors Flag(bool (ConfigRecord::*get)() const, void (ConfigRecord::*set)(bool
             }};
 }
 
-struct Entry {
-    ConfigField field;
-    Accessors access;
-};
-
-const std::vector<Entry>& Table()
+const FieldTable<ConfigRecord>& Table()
 {
-    static const std::vector<Entry> table = {
-        {{"host", "host name or address"}, Text(&ConfigRecord::HostAddress, &ConfigRecord::SetHostAddress)},
-        {{"port", "host's TCP port"}, Number(&ConfigRecord::HostPort, &ConfigRecord::SetHostPort)},
-        {{"user", "login user name"}, Text(&ConfigRecord::UserName, &ConfigRecord::SetUserName)},
-        {{"password", "login password"}, Text(&ConfigRecord::Password, &ConfigRecord::SetPassword)},
-        {{"hostname", "name of the selected host entry"},
-         Text(&ConfigRecord::SelectedHostName, &ConfigRecord::SetSelectedHostName)},
-        {{"datafolder", "data folder"}, Text(&ConfigRecord::DataFolder, &ConfigRecord::SetDataFolder)},
-        {{"refresh", "picture refresh interval, ms"},
-         Number(&ConfigRecord::RefreshInterval, &ConfigRecord::SetRefreshInterval)},
-        {{"autoconnect", "connect at start-up (0/1)"}, Flag(&ConfigRecord::AutoConnect, &ConfigRecord::SetAutoConnect)},
-        {{"monitoringoff", "connect with monitoring off (0/1)"},
-         Flag(&ConfigRecord::ConnectWithMonitoringOff, &ConfigRecord::SetConnectWithMonitoringOff)},
-        {{"noversioncheck", "no new-version check at start-up (0/1)"},
-         Flag(&ConfigRecord::NoVersionCheck, &ConfigRecord::SetNoVersionCheck)},
-        {{"width", "main window width"}, Number(&ConfigRecord::WindowWidth, &ConfigRecord::SetWindowWidth)},
-        {{"height", "main window height"}, Number(&ConfigRecord::WindowHeight, &ConfigRecord::SetWindowHeight)},
-        {{"panel", "thumbnail panel width"}, Number(&ConfigRecord::PanelWidth, &ConfigRecord::SetPanelWidth)},
-    };
+    static const FieldTable<ConfigRecord> table({
+        Text({"host", "host name or address"}, &ConfigRecord::HostAddress, &ConfigRecord::SetHostAddress),
+        Number({"port", "host's TCP port"}, &ConfigRecord::HostPort, &ConfigRecord::SetHostPort),
+        Text({"user", "login user name"}, &ConfigRecord::UserName, &ConfigRecord::SetUserName),
+        Text({"password", "login password"}, &ConfigRecord::Password, &ConfigRecord::SetPassword),
+        Text({"hostname", "name of the selected host entry"}, &ConfigRecord::SelectedHostName,
+             &ConfigRecord::SetSelectedHostName),
+        Text({"datafolder", "data folder"}, &ConfigRecord::DataFolder, &ConfigRecord::SetDataFolder),
+        Number({"refresh", "picture refresh interval, ms"}, &ConfigRecord::RefreshInterval,
+               &ConfigRecord::SetRefreshInterval),
+        Flag({"autoconnect", "connect at start-up (0/1)"}, &ConfigRecord::AutoConnect, &ConfigRecord::SetAutoConnect),
+        Flag({"monitoringoff", "connect with monitoring off (0/1)"}, &ConfigRecord::ConnectWithMonitoringOff,
+             &ConfigRecord::SetConnectWithMonitoringOff),
+        Flag({"noversioncheck", "no new-version check at start-up (0/1)"}, &ConfigRecord::NoVersionCheck,
+             &ConfigRecord::SetNoVersionCheck),
+        Number({"width", "main window width"}, &ConfigRecord::WindowWidth, &ConfigRecord::SetWindowWidth),
+        Number({"height", "main window height"}, &ConfigRecord::WindowHeight, &ConfigRecord::SetWindowHeight),
+        Number({"panel", "thumbnail panel width"}, &ConfigRecord::PanelWidth, &ConfigRecord::SetPanelWidth),
+    });
     return table;
-}
-
-const Entry* Find(const std::string& name)
-{
-    for (const Entry& e : Table())
-        if (name == e.field.name)
-            return &e;
-    return nullptr;
 }
 
 } // namespace
 
-const std::vector<ConfigField>& ConfigFields()
-{
-    static const std::vector<ConfigField> fields = [] {
-        std::vector<ConfigField> out;
-        for (const Entry& e : Table())
-            out.push_back(e.field);
-        return out;
-    }();
-    return fields;
-}
+const std::vector<ConfigField>& ConfigFields() { return Table().Fields(); }
 
 std::string ShowConfigField(const ConfigRecord& config, const std::string& name)
 {
-    const Entry* e = Find(name);
-    return e ? e->access.get(config) : std::string();
+    return Table().Show(config, name);
 }
 
 std::string SetConfigField(ConfigRecord& config, const std::string& assignment)
 {
-    const size_t eq = assignment.find('=');
-    if (eq == std::string::npos)
-        return "expected name=value: " + assignment;
-    const std::string name = assignment.substr(0, eq);
-    const Entry* e = Find(name);
-    if (!e)
-        return "unknown field: " + name;
-    if (!e->access.set(config, assignment.substr(eq + 1)))
-        return "bad value for " + name + ": " + assignment.substr(eq + 1);
-    return "";
+    return Table().Set(config, assignment);
 }
 
 } // namespace orvtools

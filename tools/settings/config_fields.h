@@ -2,6 +2,7 @@
 // over the record's own accessors (the layout stays in the record).
 #pragma once
 
+#include "record_field_table.h"
 #include "remote/settings/config_record.h"
 
 #include <string>
@@ -9,10 +10,7 @@
 
 namespace orvtools {
 
-struct ConfigField {
-    const char* name;
-    const char* meaning;
-};
+using ConfigField = NamedField;
 
 // Every field the tool knows, in the order "show" prints them.
 const std::vector<ConfigField>& ConfigFields();

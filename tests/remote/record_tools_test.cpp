@@ -1,0 +1,168 @@
+// The tools the demo runs: orvrc-camtype writes a camera-type file the
+// client's type list finds, and orvhost-sim gives its cameras a type and
+// three extra functions and logs every request it answers.
+#include "camtype/camera_type_fields.h"
+#include "remote/cameras/camera_type_file.h"
+#include "remote/cameras/camera_types.h"
+#include "remote/cameras/webcam_manager.h"
+#include "remote/protocol/request_codes.h"
+#include "support/test_files.h"
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+ToolRun RunTool(const char* tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationDirPath() + "/" + tool, arguments);
+    ToolRun run;
+    if (!process.waitForFinished(30000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+} // namespace
+
+TEST(CameraTypeTool, FieldsByNameGoThroughTheRecord)
+{
+    CameraTypeRecord record;
+    const struct {
+        const char* assignment;
+        const char* error; // "" = set
+    } cases[] = {
+        {"name=Sim PTZ", ""},
+        {"panleft=/ptz?left", ""},
+        {"autofocus=/ptz?af", ""},
+        {"presets=255", ""},
+        {"channels=64", ""},
+        {"protocol=4", ""},
+        {"multichannel=1", ""},
+        {"presets=256", "bad value for presets: 256"},
+        {"channels=0", "bad value for channels: 0"},
+        {"protocol=x", "bad value for protocol: x"},
+        {"multichannel=yes", "bad value for multichannel: yes"},
+        {"colour=red", "unknown field: colour"},
+        {"name", "expected name=value: name"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(orvtools::SetCameraTypeField(record, c.assignment), c.error) << c.assignment;
+    EXPECT_EQ(record.Name(), "Sim PTZ");
+    EXPECT_EQ(record.Text(CameraTypeLayout::PanLeftUrl), "/ptz?left");
+    EXPECT_EQ(record.Text(CameraTypeLayout::FocusAutoUrl), "/ptz?af");
+    EXPECT_EQ(record.PresetCount(), 255);
+    EXPECT_EQ(record.ChannelCount(), 64);
+    EXPECT_EQ(record.MotionProtocol(), 4);
+    EXPECT_TRUE(record.Flag(CameraTypeLayout::MultiChannel));
+    EXPECT_EQ(orvtools::ShowCameraTypeField(record, "presets"), "255");
+}
+
+TEST(CameraTypeTool, SaveWritesTheFileTheTypeListFindsAndShowPrintsIt)
+{
+    orvtest::ScratchFolder folder;
+    const ToolRun save = RunTool("orvrc-camtype", {"save", QString::fromStdString(folder.path()), "name=Sim PTZ, v1",
+                                                   "tiltup=/ptz?up", "presets=3"});
+    ASSERT_EQ(save.exitCode, 0) << save.err;
+    EXPECT_EQ(save.out, folder.file("SimPTZv1.CDF") + "\n");
+
+    CameraTypeList types;
+    types.Load(folder.path());
+    const int i = types.Find("sim ptz, v1");
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(types.At(size_t(i)).Text(CameraTypeLayout::PanUpUrl), "/ptz?up");
+    EXPECT_EQ(types.At(size_t(i)).PresetCount(), 3);
+
+    const ToolRun show = RunTool("orvrc-camtype", {"show", QString::fromStdString(folder.file("SimPTZv1.CDF"))});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_NE(show.out.find("name=Sim PTZ, v1\n"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find("tiltup=/ptz?up\n"), std::string::npos);
+
+    EXPECT_EQ(RunTool("orvrc-camtype", {"save", QString::fromStdString(folder.path()), "name= . "}).exitCode, 2);
+    EXPECT_EQ(RunTool("orvrc-camtype", {"save", QString::fromStdString(folder.path()), "presets=-1"}).exitCode, 2);
+    const ToolRun missing = RunTool("orvrc-camtype", {"show", QString::fromStdString(folder.file("none.CDF"))});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("none.CDF"), std::string::npos) << missing.err;
+}
+
+// orvhost-sim as the demo runs it, reached by the client's own camera
+// manager.
+TEST(HostSimulator, CamerasHaveATypeAndThreeFunctionsAndEveryRequestIsLogged)
+{
+    orvtest::ScratchHome home;
+    const std::string log = home.file("host.log");
+    QProcess sim;
+    sim.start(QCoreApplication::applicationDirPath() + "/orvhost-sim",
+              {"--port", "0", "--cameras", "2", "--fps", "0", "--size", "32x24", "--type", "Sim PTZ", "--log",
+               QString::fromStdString(log)});
+    ASSERT_TRUE(sim.waitForStarted(10000));
+    QString out;
+    const QRegularExpression listening("orvhost-sim listening on 127\\.0\\.0\\.1:(\\d+)");
+    QRegularExpressionMatch m;
+    ASSERT_TRUE(orvtest::waitUntil(
+        [&] {
+            out += QString::fromLatin1(sim.readAllStandardOutput());
+            m = listening.match(out);
+            return m.hasMatch() || sim.state() == QProcess::NotRunning;
+        },
+        30000));
+    ASSERT_TRUE(m.hasMatch()) << out.toStdString() << sim.readAllStandardError().toStdString();
+
+    ConfigRecord config;
+    config.SetHostAddress("127.0.0.1");
+    config.SetHostPort(m.captured(1).toInt());
+    config.SetUserName("admin");
+    config.SetPassword("secret");
+    ManagerPtr manager = tremotewebcammanager::Create(home.file("data"), config, Extra1Record{}, nullptr);
+    ASSERT_EQ(manager->Login(), StatusSuccess);
+    ASSERT_EQ(manager->FetchCameraDefs(), StatusSuccess);
+    manager->LoadCameraList();
+    ASSERT_EQ(manager->GetCount(), 2);
+    const CameraRecord& record = manager->GetCamera(2)->Record();
+    EXPECT_EQ(record.TypeName(), "Sim PTZ");
+    const UserFunctionTable functions = record.UserFunctions();
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(functions.Entry(n).enabled) << n;
+        EXPECT_FALSE(functions.Entry(n).name.empty()) << n;
+        EXPECT_FALSE(functions.Entry(n).hint.empty()) << n;
+    }
+    EXPECT_EQ(functions.Entry(4), UserFunction{});
+
+    manager->GetCamera(2)->RunExtraFunction(2);
+    manager->GetCamera(1)->SendPtzCommand(RequestPanLeft);
+    manager->GetCamera(1)->GotoPreset(3);
+
+    // time code=... camera=... E=... status=..., one line per request.
+    const QRegularExpression line("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} code=(\\d+) camera=(\\d+) "
+                                  "E=(-?\\d+) status=(\\d+)$");
+    std::vector<std::string> seen;
+    ASSERT_TRUE(orvtest::waitUntil([&] {
+        seen.clear();
+        for (const QString& l : QString::fromStdString(orvtest::readFile(log)).split('\n', Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch f = line.match(l);
+            seen.push_back(f.hasMatch() ? (f.captured(1) + " " + f.captured(2) + " " + f.captured(3) + " "
+                                           + f.captured(4)).toStdString()
+                                        : "unreadable: " + l.toStdString());
+        }
+        return seen.size() >= 5;
+    }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"731 0 0 801", "705 0 0 801", "743 2 2 801", "719 1 0 801",
+                                              "729 1 3 801"}));
+    manager.reset();
+    sim.terminate();
+    EXPECT_TRUE(sim.waitForFinished(10000));
+    EXPECT_EQ(sim.exitCode(), 0);
+}
