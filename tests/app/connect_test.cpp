@@ -195,7 +195,8 @@ TEST_F(MainWindowTest, AListThatCannotBeSavedIsToldOnceAndTheCamerasStillPoll)
         connect();
     }
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("\"" + home.file("remcams.def") + "\""), std::string::npos) << messages[0];
+    const std::string quotedPath = '"' + home.file("remcams.def") + '"';
+    EXPECT_NE(messages[0].find(quotedPath), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("Permission denied"), std::string::npos) << messages[0];
     EXPECT_EQ(w.ToolButton4->Caption(), "Connected");
     ASSERT_EQ(w.Manager()->GetCount(), 2);

@@ -89,7 +89,7 @@ TEST(ErrorText, EveryWinsockCodeHasItsOwnText)
         {11004, "Valid name, no data record (check DNS setup)"},
     };
     for (auto [code, text] : table)
-        EXPECT_EQ(ErrorText(code), "[" + std::to_string(code) + "] " + text) << code;
+        EXPECT_EQ(ErrorText(code), '[' + std::to_string(code) + "] " + text) << code;
 }
 
 TEST(ErrorRecorder, FixedTextsWinsockTextsAndAnOperationsOwnText)

@@ -151,7 +151,8 @@ TEST_F(Connecting, AListThatCannotBeStoredIsReportedAndStillGivesTheCameras)
         EXPECT_EQ(manager->FetchCameraDefs(), StatusSuccess);
     }
     const std::string error = manager->CameraListWriteError();
-    EXPECT_NE(error.find("\"" + DataFolder() + "/remcams.def\""), std::string::npos) << error;
+    const std::string quotedPath = '"' + DataFolder() + "/remcams.def\"";
+    EXPECT_NE(error.find(quotedPath), std::string::npos) << error;
     EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
     EXPECT_FALSE(QFile::exists(QString::fromStdString(DataFolder() + "/remcams.def")));
     manager->LoadCameraList();
@@ -235,8 +236,8 @@ TEST_F(Connecting, TooManyCameraTypesFailTheManager)
 {
     CameraTypeRecord t;
     for (int i = 0; i <= 600; ++i) {
-        t.SetText(CameraTypeLayout::TypeName, "type " + std::to_string(i));
-        std::ofstream(home.file("t" + std::to_string(i) + ".cdf"), std::ios::binary)
+        t.SetText(CameraTypeLayout::TypeName, std::string("type ").append(std::to_string(i)));
+        std::ofstream(home.file('t' + std::to_string(i) + ".cdf"), std::ios::binary)
             .write(reinterpret_cast<const char*>(t.bytes().data()), CameraTypeRecord::kSize);
     }
     try {
