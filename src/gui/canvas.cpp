@@ -10,7 +10,7 @@ namespace orv::gui {
 QFont TFont::ToQFont() const
 {
     QFont f(QString::fromLatin1(Name.c_str()));
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(Size * 96.0 / 72.0))));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(Size * PixelsPerInch / 72.0))));
     f.setBold(Style & fsBold);
     f.setItalic(Style & fsItalic);
     f.setUnderline(Style & fsUnderline);

@@ -62,10 +62,11 @@ struct TBrush {
 
 struct TFont {
     std::string Name = "MS Sans Serif";
-    int Size = 8;        // points, at 96 pixels per inch
+    int Size = 8;        // points
     TColor Color = clWindowText;
     uint8_t Style = 0;   // TFontStyle bits
-    // The Qt font: pixel size = points x 96 / 72, rounded.
+    int PixelsPerInch = 96; // the device's: a printer's canvas sets its own
+    // The Qt font: pixel size = points x PixelsPerInch / 72, rounded.
     QFont ToQFont() const;
 };
 

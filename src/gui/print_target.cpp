@@ -1,14 +1,15 @@
 #include "gui/print_target.h"
 
-#include "platform/program_folder.h"
 #include "gui/canvas.h"
+#include "gui/services.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,139 +28,159 @@ void RequireClosed(bool printing)
         throw PrintError("The orientation cannot change while a document is printing");
 }
 
-class PrinterPrintTarget : public TPrintTarget {
+// Removes a document's file, but never anything that is no plain file (a
+// device named as the output stays).
+void RemoveDocumentFile(const std::string& file)
+{
+    const QString path = QString::fromStdString(file);
+    if (QFileInfo(path).isFile())
+        QFile::remove(path);
+}
+
+// True when the file holds a whole PDF: a writer stopped short (a full disk,
+// a size limit) leaves it without its closing "%%EOF".
+bool PdfWrittenWhole(const std::string& file)
+{
+    QFile f(QString::fromStdString(file));
+    if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly) || f.size() < 8)
+        return false;
+    constexpr qint64 kTail = 64;
+    f.seek(std::max<qint64>(0, f.size() - kTail));
+    return f.read(kTail).contains("%%EOF");
+}
+
+class QueuePrintTarget : public QPrinterPrintTarget {
 public:
-    explicit PrinterPrintTarget(const std::string& queue) : printer_(QPrinter::HighResolution)
+    explicit QueuePrintTarget(const std::string& queue)
     {
         if (!queue.empty())
-            printer_.setPrinterName(ToQString(queue));
+            printer_->setPrinterName(ToQString(queue));
     }
-    ~PrinterPrintTarget() override { Abort(); }
-
     void BeginDoc(const std::string& title) override
     {
-        if (Printing())
-            throw PrintError("Printing in progress");
-        printer_.setDocName(ToQString(title));
-        if (!painter_.begin(&printer_))
-            throw PrintError("Printer \"" + Description() + "\" cannot start a document");
+        // The setup dialog may have sent the queue's output to a file.
+        file_ = printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName().toStdString() : "";
+        begin(title);
     }
-    void NewPage() override
-    {
-        if (!Printing() || !printer_.newPage())
-            throw PrintError("Printer \"" + Description() + "\" cannot start a new page");
-    }
-    void EndDoc() override
-    {
-        if (Printing() && !painter_.end())
-            throw PrintError("Printer \"" + Description() + "\" failed to print the document");
-    }
-    void Abort() override
-    {
-        if (!Printing())
-            return;
-        printer_.abort();
-        painter_.end();
-    }
-    bool Printing() const override { return painter_.isActive(); }
-    QPainter& Painter() override { return painter_; }
-    QSize PageSize() const override { return QSize(printer_.width(), printer_.height()); }
-    int Resolution() const override { return printer_.resolution(); }
-    bool Landscape() const override { return printer_.pageLayout().orientation() == QPageLayout::Landscape; }
-    void SetLandscape(bool landscape) override
-    {
-        RequireClosed(Printing());
-        printer_.setPageOrientation(OrientationOf(landscape));
-    }
-    std::string Description() const override { return FromQString(printer_.printerName()); }
-
-private:
-    QPrinter printer_;
-    QPainter painter_;
+    std::string Description() const override { return FromQString(printer_->printerName()); }
+    QPrinter* Queue() override { return printer_.get(); }
 };
 
 } // namespace
 
+// ----- through a QPrinter
+
+QPrinterPrintTarget::QPrinterPrintTarget() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+QPrinterPrintTarget::~QPrinterPrintTarget() { Abort(); }
+
+void QPrinterPrintTarget::begin(const std::string& title)
+{
+    if (Printing())
+        throw PrintError("Printing in progress");
+    printer_->setDocName(ToQString(title));
+    printer_->setCreator(QStringLiteral("Orvalen Remote Control"));
+    // A file that cannot be opened was not touched: nothing to remove.
+    if (!painter_.begin(printer_.get())) {
+        const std::string what = file_.empty() ? "Printer \"" + Description() + "\"" : "\"" + file_ + "\"";
+        throw PrintError("Cannot start a document on " + what);
+    }
+}
+
+void QPrinterPrintTarget::NewPage()
+{
+    if (!Printing() || !printer_->newPage())
+        throw PrintError("Cannot start a new page on \"" + (file_.empty() ? Description() : file_) + "\"");
+}
+
+void QPrinterPrintTarget::EndDoc()
+{
+    if (!Printing())
+        return;
+    const bool ended = painter_.end();
+    if (!file_.empty()) {
+        if (!ended || !PdfWrittenWhole(file_)) {
+            RemoveDocumentFile(file_);
+            throw PrintError("Error writing to \"" + file_ + "\"");
+        }
+    } else if (!ended) {
+        throw PrintError("Printer \"" + Description() + "\" failed to print the document");
+    }
+}
+
+void QPrinterPrintTarget::Abort()
+{
+    if (!Printing())
+        return;
+    printer_->abort(); // a queue drops the job; a PDF writer still leaves its file
+    painter_.end();
+    if (!file_.empty())
+        RemoveDocumentFile(file_);
+}
+
+bool QPrinterPrintTarget::Printing() const { return painter_.isActive(); }
+
+QPainter& QPrinterPrintTarget::Painter()
+{
+    if (!Printing())
+        throw PrintError("No document is printing");
+    return painter_;
+}
+
+QSize QPrinterPrintTarget::PageSize() const { return QSize(printer_->width(), printer_->height()); }
+
+int QPrinterPrintTarget::Resolution() const { return printer_->resolution(); }
+
+bool QPrinterPrintTarget::Landscape() const
+{
+    return printer_->pageLayout().orientation() == QPageLayout::Landscape;
+}
+
+void QPrinterPrintTarget::SetLandscape(bool landscape)
+{
+    RequireClosed(Printing());
+    printer_->setPageOrientation(OrientationOf(landscape));
+}
+
 std::unique_ptr<TPrintTarget> MakePrinterPrintTarget(const std::string& queue)
 {
-    return std::make_unique<PrinterPrintTarget>(queue);
+    return std::make_unique<QueuePrintTarget>(queue);
 }
 
 // ----- PDF files
 
-PdfFilePrintTarget::PdfFilePrintTarget(std::function<std::string()> nextFile) : nextFile_(std::move(nextFile)) {}
-
-PdfFilePrintTarget::~PdfFilePrintTarget() { Abort(); }
+PdfFilePrintTarget::PdfFilePrintTarget(std::function<std::string()> nextFile) : nextFile_(std::move(nextFile))
+{
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setResolution(kResolution);
+    printer_->setPageSize(QPageSize(QPageSize::A4));
+    printer_->setFullPage(true);
+    printer_->setPageMargins(QMarginsF(0, 0, 0, 0));
+}
 
 void PdfFilePrintTarget::BeginDoc(const std::string& title)
 {
     if (Printing())
         throw PrintError("Printing in progress");
-    file_ = nextFile_();
-    auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(file_));
-    writer->setResolution(kResolution);
-    writer->setPageSize(QPageSize(QPageSize::A4));
-    writer->setPageOrientation(OrientationOf(landscape_));
-    writer->setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer->setTitle(ToQString(title));
-    writer->setCreator(QStringLiteral("Orvalen Remote Control"));
-    if (!painter_.begin(writer.get())) {
-        QFile::remove(QString::fromStdString(file_));
-        throw PrintError("Cannot create file \"" + file_ + "\"");
-    }
-    writer_ = std::move(writer);
-}
-
-void PdfFilePrintTarget::NewPage()
-{
-    if (!writer_ || !writer_->newPage())
-        throw PrintError("Cannot add a page to \"" + file_ + "\"");
-}
-
-void PdfFilePrintTarget::EndDoc()
-{
-    if (!writer_)
-        return;
-    const bool ended = painter_.end();
-    writer_.reset();
-    if (!ended || !QFile::exists(QString::fromStdString(file_)))
-        throw PrintError("Error writing to \"" + file_ + "\"");
-}
-
-void PdfFilePrintTarget::Abort()
-{
-    if (!writer_)
-        return;
-    painter_.end();
-    writer_.reset();
-    QFile::remove(QString::fromStdString(file_));
-}
-
-QPainter& PdfFilePrintTarget::Painter()
-{
-    if (!writer_)
-        throw PrintError("No document is printing");
-    return painter_;
-}
-
-QSize PdfFilePrintTarget::PageSize() const
-{
-    const QPageLayout layout(QPageSize(QPageSize::A4), OrientationOf(landscape_), QMarginsF(0, 0, 0, 0));
-    return layout.fullRectPixels(kResolution).size();
-}
-
-void PdfFilePrintTarget::SetLandscape(bool landscape)
-{
-    RequireClosed(Printing());
-    landscape_ = landscape;
+    const std::string file = nextFile_();
+    if (file.empty())
+        throw PrintCancelled();
+    file_ = file;
+    printer_->setOutputFileName(QString::fromStdString(file_));
+    begin(title);
 }
 
 std::string PdfFilePrintTarget::Description() const { return "PDF files"; }
 
-std::string NextPrintFileName()
+std::string PrintFolder()
 {
     const char* dir = std::getenv("ORVRC_PRINT_DIR");
-    QString folder = dir && *dir ? QString::fromLocal8Bit(dir) : QString::fromStdString(ProgramFolder());
+    return dir && *dir ? std::string(dir) : QDir::currentPath().toStdString();
+}
+
+std::string NextPrintFileName()
+{
+    const QString folder = QString::fromStdString(PrintFolder());
     QDir().mkpath(folder);
     for (int n = 1;; ++n) {
         char name[32];
@@ -168,6 +189,22 @@ std::string NextPrintFileName()
         if (!QFile::exists(path))
             return path.toStdString();
     }
+}
+
+std::string ChoosePrintFile()
+{
+    const char* dir = std::getenv("ORVRC_PRINT_DIR");
+    if (dir && *dir)
+        return NextPrintFileName();
+    const std::string proposed = NextPrintFileName();
+    std::string chosen;
+    FileDialogRequest request;
+    request.title = "Print to PDF File";
+    request.filter = "PDF Files|*.pdf";
+    request.initialDir = PrintFolder();
+    request.fileName = proposed;
+    request.defaultExt = "pdf";
+    return SaveFileDialog(request, chosen) ? chosen : std::string();
 }
 
 // ----- pictures in memory
@@ -250,7 +287,7 @@ std::unique_ptr<TPrintTarget> DefaultPrintTarget()
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         return MakePrinterPrintTarget();
-    return std::make_unique<PdfFilePrintTarget>(NextPrintFileName);
+    return std::make_unique<PdfFilePrintTarget>(ChoosePrintFile);
 }
 
 } // namespace orv::gui

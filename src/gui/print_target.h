@@ -5,7 +5,7 @@
 // - ImagePrintTarget: pages kept as pictures in memory (tests).
 // A document is begun, drawn page by page through Painter(), then ended
 // (printed) or aborted (nothing printed, no file left). Device errors raise
-// PrintError.
+// PrintError; a document the user declined to start raises PrintCancelled.
 #pragma once
 
 #include <QImage>
@@ -17,13 +17,19 @@
 #include <string>
 #include <vector>
 
-class QPdfWriter;
+class QPrinter;
 
 namespace orv::gui {
 
 class PrintError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The user declined to start the document (no file chosen): nothing to report.
+class PrintCancelled : public PrintError {
+public:
+    PrintCancelled() : PrintError("Printing cancelled") {}
 };
 
 class TPrintTarget {
@@ -52,47 +58,72 @@ public:
 
     // A name for people: the queue, or the folder of the files.
     virtual std::string Description() const = 0;
+
+    // The printer of a system print queue, for its setup dialog; none for
+    // files and pictures.
+    virtual QPrinter* Queue() { return nullptr; }
+};
+
+// A document through a QPrinter: the base of the queue and the PDF files.
+// A document that goes to a file is checked once ended: a file that was not
+// written whole (a full disk, a file-size limit) is removed and reported.
+class QPrinterPrintTarget : public TPrintTarget {
+public:
+    ~QPrinterPrintTarget() override;
+
+    void NewPage() override;
+    void EndDoc() override;
+    void Abort() override;
+    bool Printing() const override;
+    QPainter& Painter() override;
+    QSize PageSize() const override;
+    int Resolution() const override;
+    bool Landscape() const override;
+    void SetLandscape(bool landscape) override;
+
+    // The file of the last document begun ("" when it went to a queue).
+    const std::string& LastFile() const { return file_; }
+
+protected:
+    QPrinterPrintTarget();
+    // Starts the document on the printer as it is set up now.
+    void begin(const std::string& title);
+
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+    std::string file_;
 };
 
 // A system print queue ("" = the default queue).
 std::unique_ptr<TPrintTarget> MakePrinterPrintTarget(const std::string& queue = "");
 
-// One PDF file per document (A4, 300 dots per inch), named by nextFile at
-// each BeginDoc; Abort removes the file.
-class PdfFilePrintTarget : public TPrintTarget {
+// One PDF file per document (A4, 300 dots per inch, the whole sheet), named
+// by nextFile at each BeginDoc ("" = the user cancelled: PrintCancelled);
+// Abort removes the file.
+class PdfFilePrintTarget : public QPrinterPrintTarget {
 public:
     explicit PdfFilePrintTarget(std::function<std::string()> nextFile);
-    ~PdfFilePrintTarget() override;
 
     void BeginDoc(const std::string& title) override;
-    void NewPage() override;
-    void EndDoc() override;
-    void Abort() override;
-    bool Printing() const override { return writer_ != nullptr; }
-    QPainter& Painter() override;
-    QSize PageSize() const override;
-    int Resolution() const override { return kResolution; }
-    bool Landscape() const override { return landscape_; }
-    void SetLandscape(bool landscape) override;
     std::string Description() const override;
-
-    // The file of the last document begun.
-    const std::string& LastFile() const { return file_; }
 
     static constexpr int kResolution = 300;
 
 private:
     std::function<std::string()> nextFile_;
-    std::unique_ptr<QPdfWriter> writer_;
-    QPainter painter_;
-    std::string file_;
-    bool landscape_ = false;
 };
 
-// The folder the default PDF files go to: $ORVRC_PRINT_DIR when set, else
-// the program folder; files are "print-0001.pdf", "print-0002.pdf", ... (the
-// first free number).
+// Where PDF files go by default: $ORVRC_PRINT_DIR when set, else the current
+// folder (the program makes it the data folder).
+std::string PrintFolder();
+
+// The first free name "print-0001.pdf", "print-0002.pdf", ... in PrintFolder().
 std::string NextPrintFileName();
+
+// The file of the next PDF document: with $ORVRC_PRINT_DIR set (unattended
+// runs) NextPrintFileName() at once; otherwise the save-file dialog,
+// proposing NextPrintFileName(); "" when the user cancels.
+std::string ChoosePrintFile();
 
 // Pages as pictures (white, 32-bit), kept per finished document.
 class ImagePrintTarget : public TPrintTarget {
@@ -138,7 +169,7 @@ private:
 };
 
 // The target of the default print service: the default print queue when the
-// system has one, else PDF files (NextPrintFileName).
+// system has one, else PDF files (ChoosePrintFile).
 std::unique_ptr<TPrintTarget> DefaultPrintTarget();
 
 } // namespace orv::gui

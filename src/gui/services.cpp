@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
@@ -73,6 +74,11 @@ GuiServices DefaultServices()
     s.chooseFont = RealFontDialog;
     s.chooseColor = RealColorDialog;
     s.printTarget = DefaultPrintTarget;
+    s.printerSetup = [](QPrinter& printer) {
+        QPrintDialog dialog(&printer);
+        WaitScope wait; // a modal dialog is a nested loop like any other wait
+        return dialog.exec() == QDialog::Accepted;
+    };
     s.shellOpen = [](const std::string& target) {
         return QProcess::startDetached(QStringLiteral("xdg-open"), {ToQString(target)});
     };
@@ -105,6 +111,7 @@ ScopedServices::ScopedServices(const GuiServices& replacement) : saved_(Current(
     if (replacement.chooseFont) s.chooseFont = replacement.chooseFont;
     if (replacement.chooseColor) s.chooseColor = replacement.chooseColor;
     if (replacement.printTarget) s.printTarget = replacement.printTarget;
+    if (replacement.printerSetup) s.printerSetup = replacement.printerSetup;
     if (replacement.shellOpen) s.shellOpen = replacement.shellOpen;
     if (replacement.startProcess) s.startProcess = replacement.startProcess;
     if (replacement.playSound) s.playSound = replacement.playSound;
@@ -195,6 +202,16 @@ std::unique_ptr<TPrintTarget> NewPrintTarget()
     if (!target)
         throw PrintError("No printer");
     return target;
+}
+
+} // namespace orv::gui
+
+namespace orv::gui {
+
+bool PrinterSetupDialog(TPrintTarget& target)
+{
+    QPrinter* printer = target.Queue();
+    return printer && Services().printerSetup(*printer);
 }
 
 } // namespace orv::gui

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class QPrinter;
+
 namespace orv::gui {
 
 class TForm;
@@ -65,6 +67,8 @@ struct GuiServices {
     std::function<bool(TColor& color)> chooseColor{};
     // A print target for documents (see print_target.h).
     std::function<std::unique_ptr<TPrintTarget>()> printTarget{};
+    // The system's print dialog on a queue's printer: true when accepted.
+    std::function<bool(QPrinter& printer)> printerSetup{};
     // Opens a file or a web address with the desktop's default program.
     std::function<bool(const std::string& target)> shellOpen{};
     // Starts a program with arguments, detached.
@@ -120,5 +124,8 @@ bool SelectFolderDialog(const std::string& title, std::string& folder);
 bool FontDialog(TFont& font);
 bool ColorDialog(TColor& color);
 std::unique_ptr<TPrintTarget> NewPrintTarget();
+// The print dialog on the target's queue; false, showing nothing, when the
+// target prints to no queue (files, pictures).
+bool PrinterSetupDialog(TPrintTarget& target);
 
 } // namespace orv::gui

@@ -1,11 +1,16 @@
 // Print targets: documents begin, take pages and end or abort; plain text
 // runs onto new pages when a page is full; the PDF backend's files are read
-// back by pdftotext and pdfinfo.
+// back by pdftotext and pdfinfo, chosen through the save dialog, and never
+// left behind half written; the setup dialog belongs to print queues.
 #include "gui/print_target.h"
 #include "gui/print_text.h"
+#include "gui/services.h"
 #include "support/run_tool.h"
+#include "support/scoped_state.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -106,4 +111,82 @@ TEST(GuiPrintTarget, AbortedPdfLeavesNoFileAndEachDocumentGetsANewName)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(first)));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(second)));
     EXPECT_EQ(first, home.file("print-0001.pdf"));
+}
+
+TEST(GuiPrintTarget, APdfThatCannotBeWrittenIsReportedAndNotLeftBehind)
+{
+    orvtest::ScratchHome home;
+    // A folder that is not there: the document cannot even start.
+    PdfFilePrintTarget missing([&] { return home.file("no-such-folder/page.pdf"); });
+    EXPECT_THROW(missing.BeginDoc("page"), PrintError);
+    EXPECT_FALSE(missing.Printing());
+
+    // A file cut short by a full disk (here a file-size limit).
+    const std::string file = home.file("big.pdf");
+    PdfFilePrintTarget target([&] { return file; });
+    QImage noise(300, 300, QImage::Format_RGB32);
+    uint32_t state = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, (state = state * 1103515245u + 12345u) >> 8);
+    {
+        orvtest::ScopedFileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.active());
+        target.BeginDoc("big");
+        target.Painter().drawImage(QRect(0, 0, 2000, 2000), noise);
+        try {
+            target.EndDoc();
+            ADD_FAILURE() << "a PDF cut short was reported as printed";
+        } catch (const PrintError& e) {
+            EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_FALSE(target.Printing());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+}
+
+TEST(GuiPrintTarget, EachPdfIsChosenThroughTheSaveDialogUnlessAFolderIsSet)
+{
+    orvtest::ScratchHome home;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(home.path()));
+    qunsetenv("ORVRC_PRINT_DIR");
+    std::vector<FileDialogRequest> asked;
+    std::string answer;
+    ScopedServices dialogs({.saveFile = [&](const FileDialogRequest& r, std::string& name) {
+        asked.push_back(r);
+        name = answer;
+        return !answer.empty();
+    }});
+    EXPECT_EQ(ChoosePrintFile(), ""); // cancelled
+    answer = home.file("mine");
+    EXPECT_EQ(ChoosePrintFile(), home.file("mine.pdf"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].fileName, home.file("print-0001.pdf")); // in the current (data) folder
+    EXPECT_EQ(asked[0].filter, "PDF Files|*.pdf");
+
+    orvtest::ScratchFolder unattended;
+    qputenv("ORVRC_PRINT_DIR", QByteArray::fromStdString(unattended.path()));
+    EXPECT_EQ(ChoosePrintFile(), unattended.file("print-0001.pdf"));
+    qunsetenv("ORVRC_PRINT_DIR");
+    EXPECT_EQ(asked.size(), 2u);
+    QDir::setCurrent(previous);
+}
+
+TEST(GuiPrintTarget, TheSetupDialogIsOnlyForAPrintQueue)
+{
+    std::vector<QPrinter*> shown;
+    ScopedServices dialogs({.printerSetup = [&](QPrinter& printer) {
+        shown.push_back(&printer);
+        return true;
+    }});
+    ImagePrintTarget pictures;
+    PdfFilePrintTarget files([] { return std::string(); });
+    EXPECT_FALSE(PrinterSetupDialog(pictures));
+    EXPECT_FALSE(PrinterSetupDialog(files));
+    EXPECT_TRUE(shown.empty());
+    std::unique_ptr<TPrintTarget> queue = MakePrinterPrintTarget("orvrc-test-queue");
+    EXPECT_TRUE(PrinterSetupDialog(*queue));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], queue->Queue());
 }

@@ -3,6 +3,7 @@
 // grabs it (s.Grab) when the form is shown without ShowModal.
 #include "gallery.h"
 
+#include "app/acprinter.h"
 #include "app/dialogs/aboutbox.h"
 #include "app/dialogs/addheadedit.h"
 #include "app/dialogs/alarm_schedule.h"
@@ -11,6 +12,7 @@
 #include "app/dialogs/defcamtype.h"
 #include "app/dialogs/extraedit.h"
 #include "app/dialogs/ftpsettingdlg.h"
+#include "app/dialogs/getperiod.h"
 #include "app/dialogs/getpwstring.h"
 #include "app/dialogs/globalsave.h"
 #include "app/dialogs/imageproc.h"
@@ -19,9 +21,11 @@
 #include "app/dialogs/maskedit.h"
 #include "app/dialogs/mjpproperties.h"
 #include "app/dialogs/motionsettings.h"
+#include "app/dialogs/pagesetup.h"
 #include "app/dialogs/patrol_schedule_edit.h"
 #include "app/dialogs/percamftpdlg.h"
 #include "app/dialogs/preferences.h"
+#include "app/dialogs/printstatus.h"
 #include "app/dialogs/ptz.h"
 #include "app/dialogs/quenseldir.h"
 #include "app/dialogs/schedule_edit.h"
@@ -74,6 +78,17 @@ std::string SampleLog(GallerySample& s)
                               "15/03/2023 11:58:07 Cam002: Connect failure\r\n"
                               "15/03/2023 11:59:40 Cam002: back on line\r\n");
     return s.File("errors.txt");
+}
+
+// The print status of a page of 2 x 3 with two pictures placed.
+void SamplePrintStatus()
+{
+    orv::tacprinter printer(std::make_unique<orv::gui::ImagePrintTarget>());
+    printer.SetRows(2);
+    printer.SetColumns(3);
+    printer.AddPicture(GallerySample::Picture(320, 240), "");
+    printer.AddPicture(GallerySample::Picture(320, 240), "");
+    Form<orv::Tprintstatus>().Execute(printer);
 }
 
 // A folder with two subfolders for the folder picker.
@@ -198,6 +213,9 @@ const std::vector<GalleryEntry>& GalleryForms()
         {"Tdefcamtype", [](GallerySample&) { auto& f = Form<orv::Tdefcamtype>(); FillCameraTypeEditor(f); f.Execute(); }},
         {"Textraedit", [](GallerySample&) { auto t = SampleCameraType().Functions(); Form<orv::Textraedit>().Execute(t); }},
         {"Tptz", [](GallerySample&) { auto r = SampleCameraType(); Form<orv::Tptz>().Execute(r); }},
+        {"Tpagesetup", [](GallerySample&) { int32_t rows = 2, columns = 3; Form<orv::Tpagesetup>().Execute(rows, columns); }},
+        {"Tprintstatus", [](GallerySample&) { SamplePrintStatus(); }},
+        {"Tgetperiod", [](GallerySample&) { double start = 45000 + 14 / 24.0, end = start + 1 / 24.0 - 1 / 86400.0; Form<orv::Tgetperiod>().Execute(start, end); }},
     };
     return forms;
 }

@@ -122,7 +122,11 @@ void Tshowtextfile::PrintBtnClick(QObject*)
     for (const std::string& line : ListBox1->Items())
         lines.push_back(line);
     std::unique_ptr<TPrintTarget> printer = NewPrintTarget();
-    PrintTextLines(*printer, Caption(), lines);
+    try {
+        PrintTextLines(*printer, Caption(), lines);
+    } catch (const PrintCancelled&) {
+        // No file chosen for the document: nothing printed, nothing to say.
+    }
 }
 
 void Tshowtextfile::FormKeyDown(QObject*, int& key, TShiftState)
