@@ -26,8 +26,8 @@ public:
     virtual void Remove() = 0;
 };
 
-// The file sink: creates (or empties) the file, never following the name to
-// a folder; null when it cannot be created.
+// The file sink: creates (or empties) the file; null when it cannot be
+// created (a missing or unwritable folder, a name that is a folder).
 std::unique_ptr<AviSink> OpenFileSink(const std::string& path);
 
 // A movie stays below 2 GiB: a RIFF size is 32 bits, and many readers take it
