@@ -296,7 +296,7 @@ void TDrawGrid::keyPressEvent(QKeyEvent* e)
 {
     if (OnKeyDown) {
         int key = e->key();
-        RunGuarded([&] { OnKeyDown(this, key, ShiftStateOf(e->modifiers())); });
+        RunGuarded([&] { OnKeyDown(this, key, KeyShiftState(*e)); });
         if (key == 0)
             return;
     }
@@ -307,7 +307,7 @@ void TDrawGrid::keyReleaseEvent(QKeyEvent* e)
 {
     if (OnKeyUp) {
         int key = e->key();
-        RunGuarded([&] { OnKeyUp(this, key, ShiftStateOf(e->modifiers())); });
+        RunGuarded([&] { OnKeyUp(this, key, KeyShiftState(*e)); });
         if (key == 0)
             return;
     }

@@ -14,6 +14,19 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
     return s;
 }
 
+TShiftState KeyShiftState(const QKeyEvent& e)
+{
+    TShiftState s = ShiftStateOf(e.QInputEvent::modifiers()); // as sent, unflipped
+    TShiftState own = 0;
+    switch (e.key()) {
+    case Qt::Key_Shift: own = ssShift; break;
+    case Qt::Key_Control: own = ssCtrl; break;
+    case Qt::Key_Alt: own = ssAlt; break;
+    default: return s;
+    }
+    return e.type() == QEvent::KeyRelease ? (s & ~own) : (s | own);
+}
+
 TMouseButton MouseButtonOf(Qt::MouseButton button)
 {
     switch (button) {

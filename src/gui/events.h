@@ -4,6 +4,7 @@
 
 #include "platform/guard.h"
 
+#include <QKeyEvent>
 #include <QObject>
 #include <Qt>
 #include <functional>
@@ -25,6 +26,12 @@ using TMouseEvent = std::function<void(QObject* sender, TMouseButton button, TSh
 using TKeyEvent = std::function<void(QObject* sender, int& key, TShiftState shift)>;
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
+// The keys held once a key event has happened: a Shift, Control or Alt
+// pressed is held, one let go is not. The state an event carries for a
+// modifier's own key is the state before it (the window system's), or the
+// state after it (a synthesised event), and Qt 6 flips that key's bit when
+// read, so the key's own bit is set or cleared here instead.
+TShiftState KeyShiftState(const QKeyEvent& e);
 TMouseButton MouseButtonOf(Qt::MouseButton button);
 
 // Calls handler(sender) through the guard when the handler is set.

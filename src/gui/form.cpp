@@ -198,7 +198,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* e)
         if (w && w == first && w->window() == this) {
             auto* ke = static_cast<QKeyEvent*>(e);
             int key = ke->key();
-            const TShiftState shift = ShiftStateOf(ke->modifiers());
+            const TShiftState shift = KeyShiftState(*ke);
             const TKeyEvent& handler = e->type() == QEvent::KeyPress ? OnKeyDown : OnKeyUp;
             if (handler)
                 RunGuarded([&] { handler(this, key, shift); });

@@ -300,6 +300,40 @@ TEST(GuiForm, KeyPreviewSeesKeysBeforeTheFocusedControl)
     EXPECT_EQ(edit->Text(), "");
 }
 
+// A modifier key's own event carries the state before it (the window
+// system) or after it (a synthesised event): either way the handler gets
+// the keys held after it.
+TEST(GuiForm, KeyHandlersGetTheKeysHeldAfterTheKey)
+{
+    struct Row {
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers sent;
+        TShiftState held;
+    };
+    const Row rows[] = {
+        {QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, ssShift},
+        {QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, ssShift},
+        {QEvent::KeyPress, Qt::Key_Control, Qt::ShiftModifier, ssShift | ssCtrl},
+        {QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, 0},
+        {QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, 0},
+        {QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier | Qt::ShiftModifier, ssShift},
+        {QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, ssCtrl},
+        {QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 0},
+    };
+    TForm form;
+    form.KeyPreview = true;
+    TShiftState seen = 0xFF;
+    form.OnKeyDown = form.OnKeyUp = [&](QObject*, int&, TShiftState shift) { seen = shift; };
+    form.show();
+    for (const Row& row : rows) {
+        seen = 0xFF;
+        QKeyEvent e(row.type, row.key, row.sent);
+        QCoreApplication::sendEvent(&form, &e);
+        EXPECT_EQ(seen, row.held) << row.key << " " << int(row.sent);
+    }
+}
+
 TEST(GuiAlignLayout, DocksInOrderAndTheClientTakesTheRest)
 {
     TForm form;

@@ -131,7 +131,7 @@ public:
         zorder.push_back(z == AppBarZOrder::Topmost ? "topmost" : z == AppBarZOrder::Bottom ? "bottom" : "notopmost");
     }
     bool HasCaption() const override { return caption; }
-    void SetCaption(bool on) override { caption = on; }
+    void SetCaptionShown(bool on) override { caption = on; }
     void SetTaskBarButton(bool shown) override { taskButton = shown; }
     bool IsActive() const override { return active; }
     void SetAutoHideTimer(int32_t ms) override { timer = ms; }

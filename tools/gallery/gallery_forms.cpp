@@ -35,6 +35,7 @@
 #include "app/dialogs/slistedit.h"
 #include "app/dialogs/waitdownload.h"
 #include "app/form_registry.h"
+#include "app/dialogs/quickbar.h"
 #include "app/main/orvmain.h"
 #include "media/avi_compression_form.h"
 #include "platform/jpeg/jpeg_codec.h"
@@ -47,6 +48,16 @@
 namespace orvgallery {
 
 namespace {
+// The camera bar's main window in the gallery: nothing to drive.
+struct GalleryBarHost : orv::QuickBarHost {
+    void QuickBarStartAll() override {}
+    void QuickBarStopAll() override {}
+    void QuickBarRestore() override {}
+    void QuickBarClosed() override {}
+    void QuickBarExit() override {}
+    void QuickBarShowMain() override {}
+    void QuickBarShiftState(orv::gui::TShiftState) override {}
+};
 template <class F> F& Form() { return orv::FormRegistry::Instance().Get<F>(); }
 
 // Two hosts in hosts.dat and a caption in globcap.dat.
@@ -181,6 +192,7 @@ const std::vector<GalleryEntry>& GalleryForms()
         {"Torvmain", [](GallerySample& s) { auto& f = Form<orv::Torvmain>(); f.Init(); f.resize(900, 600); s.Grab(f, f.PageControl2); }},
         {"Tselthumbsize", [](GallerySample&) { int w, h; Form<orv::Tselthumbsize>().Execute(GallerySample::Picture(320, 240), "Cam001", w, h); }},
         {"Tgetpwstring", [](GallerySample&) { Form<orv::Tgetpwstring>().AskPassword("Enter Password"); }},
+        {"Tquickbar", [](GallerySample& s) { GalleryBarHost h; auto* bar = orv::gui::CreateForm<orv::Tquickbar>(h); s.Grab(*bar); delete bar; }},
         {"Tledcolors", [](GallerySample& s) { auto& f = Form<orv::Tledcolors>(); f.show(); s.Grab(f); f.hide(); }},
         {"TAviCompressionForm", [](GallerySample&) {
             std::unique_ptr<orv::media::TAviCompressionForm> f(orv::gui::CreateForm<orv::media::TAviCompressionForm>());

@@ -6,6 +6,7 @@
 
 #include "app/frame_rate.h"
 #include "app/main/current_picture.h"
+#include "app/thumbnail_drag.h"
 #include "gui/canvas.h"
 #include "gui/controls.h"
 #include "gui/drag.h"
@@ -31,13 +32,6 @@
 #include <vector>
 
 namespace orv {
-
-// The object a thumbnail drag carries: it stands for the current camera.
-class tdraggedwebcam : public gui::TDragObject {
-public:
-    explicit tdraggedwebcam(int32_t camera) : Camera(camera) {}
-    int32_t Camera;
-};
 
 class Torvmain : public gui::TForm {
 public:

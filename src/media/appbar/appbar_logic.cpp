@@ -43,7 +43,7 @@ void AppBarLogic::UpdateStyle(bool dragging, TAppBarEdge edge)
         return;
     const bool caption = edge == abeFloat;
     if (window_.HasCaption() != caption)
-        window_.SetCaption(caption);
+        window_.SetCaptionShown(caption);
 }
 
 void AppBarLogic::ShowAutoHideWarning()

@@ -58,9 +58,10 @@ public:
     // Paints what is pending at once.
     virtual void UpdateWindow() = 0;
     virtual void SetZOrder(AppBarZOrder z) = 0;
-    // The caption and system menu of a floating bar.
+    // The caption and system menu of a floating bar (named apart from the
+    // form's SetCaption(text): "text" would convert to bool and be lost).
     virtual bool HasCaption() const = 0;
-    virtual void SetCaption(bool on) = 0;
+    virtual void SetCaptionShown(bool on) = 0;
     // The task bar's button for the program.
     virtual void SetTaskBarButton(bool shown) = 0;
     virtual bool IsActive() const = 0;

@@ -96,7 +96,7 @@ void TAppBar::CreateHandle()
         return;
     created_ = true;
     (void)winId();
-    WindowCreated(WindowRect());
+    WindowCreated(gui::TRect::FromQRect(geometry())); // the form's own place and size stand for its window
 }
 
 AppBarWindowId TAppBar::WindowId() const { return static_cast<AppBarWindowId>(const_cast<TAppBar*>(this)->winId()); }
@@ -145,7 +145,7 @@ void TAppBar::SetZOrder(AppBarZOrder z)
     applyWindowFlags();
 }
 
-void TAppBar::SetCaption(bool on)
+void TAppBar::SetCaptionShown(bool on)
 {
     caption_ = on;
     applyWindowFlags();

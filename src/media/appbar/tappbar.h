@@ -73,7 +73,7 @@ public:
     void UpdateWindow() override;
     void SetZOrder(AppBarZOrder z) override;
     bool HasCaption() const override { return caption_; }
-    void SetCaption(bool on) override;
+    void SetCaptionShown(bool on) override;
     void SetTaskBarButton(bool shown) override { taskBarButton_ = shown; }
     bool IsActive() const override;
     void SetAutoHideTimer(int32_t ms) override;
