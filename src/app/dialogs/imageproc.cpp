@@ -48,6 +48,16 @@ void Timageproc::Setup(int16_t& cutoff, int16_t& depth)
     raise();
 }
 
+void Timageproc::Detach(const int16_t& cutoff)
+{
+    if (cutoff_ != &cutoff)
+        return;
+    cutoff_ = nullptr;
+    depth_ = nullptr;
+    OnChange = {};
+    hide();
+}
+
 void Timageproc::CutoffBarChange(QObject*)
 {
     if (!cutoff_)

@@ -22,6 +22,11 @@ public:
     // must outlive the window's use of them (the caller owns both).
     void Setup(int16_t& cutoff, int16_t& depth);
 
+    // Unbinds the values and the notification and hides the window, when it
+    // is bound to this cutoff value (a window bound to another owner's values
+    // is left as it is).
+    void Detach(const int16_t& cutoff);
+
     void CutoffBarChange(QObject* sender);
     void DepthBarChange(QObject* sender);
 

@@ -47,6 +47,9 @@ public:
 
     // True while one of its commands waits.
     bool Busy() const { return port_.Busy(); }
+    // Ends the command that waits at once (its reply is 830 "Aborted": a
+    // frame read gives nothing); nothing when none waits.
+    void Abort() { port_.Abort(); }
     const std::vector<std::string>& FileNames() const { return fileNames_; }
     int FileIndex() const { return fileIndex_; }
     // The name at the open index ("" outside the list).
