@@ -132,6 +132,23 @@ TEST(JpegCodec, GrayscalePictureStaysGrayThroughEncoding)
     EXPECT_LE(MaxDeviation(DecodeJpeg(jpeg), QColor(90, 90, 90)), 3);
 }
 
+TEST(JpegCodec, ThirtyTwoBitOutputHoldsTheSamePixels)
+{
+    JpegDecodeOptions options;
+    options.output = JpegOutput::Colour32;
+    QImage gray(20, 10, QImage::Format_Grayscale8);
+    gray.fill(QColor(90, 90, 90));
+    for (const std::string& jpeg : {Encoded(GradientImage(100, 60)), Encoded(gray)}) {
+        std::string error;
+        const QImage wide = DecodeJpeg(jpeg, options, &error);
+        ASSERT_FALSE(wide.isNull()) << error;
+        EXPECT_EQ(wide.format(), QImage::Format_RGB32);
+        EXPECT_EQ(wide, DecodeJpeg(jpeg).convertToFormat(QImage::Format_RGB32)); // a one-component JPEG too
+    }
+    options.maxPictureBytes = 100 * 60 * 4 - 1; // counted at four bytes a pixel
+    EXPECT_TRUE(DecodeJpeg(Encoded(GradientImage(100, 60)), options).isNull());
+}
+
 TEST(JpegCodec, QuantisedOutputHasAtMost236Colours)
 {
     JpegDecodeOptions options;

@@ -37,6 +37,7 @@ std::string FrameTimeText(double frameTime)
 bool Tmjpegplayer::showFrame(const std::string& jpeg)
 {
     JpegDecodeOptions options;
+    options.output = JpegOutput::Colour32; // drawn and painted without conversion
     options.maxPictureBytes = kMaxFrameBytes;
     QImage frame = DecodeJpeg(jpeg, options);
     if (frame.isNull())

@@ -27,6 +27,7 @@ enum class JpegScale { Full = 1, Half = 2, Quarter = 4, Eighth = 8 };
 
 enum class JpegOutput {
     Colour,          // kBitmapFormat
+    Colour32,        // QImage::Format_RGB32 (B,G,R,X bytes): what the screen takes without conversion
     Grayscale,       // QImage::Format_Grayscale8
     Quantised236,    // QImage::Format_Indexed8, a colour table of at most 236 entries
 };

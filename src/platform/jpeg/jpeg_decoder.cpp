@@ -98,6 +98,9 @@ bool Decoder::start()
     case JpegOutput::Colour:
         cinfo_.out_color_space = JCS_EXT_BGR;
         break;
+    case JpegOutput::Colour32:
+        cinfo_.out_color_space = JCS_EXT_BGRX;
+        break;
     case JpegOutput::Grayscale:
         cinfo_.out_color_space = JCS_GRAYSCALE;
         break;
@@ -110,9 +113,10 @@ bool Decoder::start()
     jpeg_calc_output_dimensions(&cinfo_);
     const QImage::Format format = cinfo_.quantize_colors ? QImage::Format_Indexed8
                                 : cinfo_.output_components == 1 ? QImage::Format_Grayscale8
+                                : cinfo_.output_components == 4 ? QImage::Format_RGB32
                                                                 : kBitmapFormat;
     // A QImage row is 4-byte aligned.
-    const int64_t rowBytes = (int64_t(cinfo_.output_width) * (format == kBitmapFormat ? 3 : 1) + 3) / 4 * 4;
+    const int64_t rowBytes = (int64_t(cinfo_.output_width) * cinfo_.output_components + 3) / 4 * 4;
     const int64_t pictureBytes = rowBytes * cinfo_.output_height;
     if (pictureBytes > options_.maxPictureBytes) {
         error = "JPEG picture of " + std::to_string(cinfo_.output_width) + " x "

@@ -2,7 +2,6 @@
 
 #include "net/tcp_port.h"
 #include "platform/application.h"
-#include "platform/clock.h"
 #include "remote/protocol/remote_helper.h"
 #include "remote/protocol/request_codes.h"
 
@@ -55,9 +54,10 @@ ReplyHeader CommandPort::SendRequestAndWait(int32_t code, const RequestArguments
                 helper_.AbortRequestOn(*port_);
                 break;
             }
+            // One wait step: it dispatches what is waiting, else blocks until
+            // something arrives (10 ms at most), so the wait never spins and
+            // each step of the exchange runs as soon as its event comes.
             port_->DoEvents();
-            if (!replyFlag_)
-                Sleep(5);
         }
         reply = lastReply_;
         if (!replyFlag_) // nothing came back even from the abort
