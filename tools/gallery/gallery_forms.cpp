@@ -19,6 +19,7 @@
 #include "app/dialogs/ledcolors.h"
 #include "app/dialogs/loadprog.h"
 #include "app/dialogs/maskedit.h"
+#include "app/dialogs/mjpegplayer.h"
 #include "app/dialogs/mjpproperties.h"
 #include "app/dialogs/motionsettings.h"
 #include "app/dialogs/pagesetup.h"
@@ -26,6 +27,7 @@
 #include "app/dialogs/percamftpdlg.h"
 #include "app/dialogs/preferences.h"
 #include "app/dialogs/printstatus.h"
+#include "app/dialogs/progress.h"
 #include "app/dialogs/ptz.h"
 #include "app/dialogs/quenseldir.h"
 #include "app/dialogs/schedule_edit.h"
@@ -37,9 +39,12 @@
 #include "app/form_registry.h"
 #include "app/dialogs/quickbar.h"
 #include "app/main/orvmain.h"
+#include "fakes/fake_camera_host.h"
 #include "media/avi_compression_form.h"
 #include "platform/jpeg/jpeg_codec.h"
+#include "remote/cameras/webcam_manager.h"
 #include "remote/captions/global_caption_record.h"
+#include "remote/protocol/request_codes.h"
 #include "remote/settings/host_file_record.h"
 
 #include <QDir>
@@ -141,6 +146,35 @@ void FillCameraTypeEditor(orv::Tdefcamtype& f)
     f.ProtocolCombo->SetItemIndex(1);
 }
 
+// The player on the simulated host's recording, at its first frame, with a
+// caption.
+void SamplePlayer(GallerySample& s)
+{
+    orvfake::FakeCameraHost host;
+    host.setPictureSource(orvfake::MovingPictures(QSize(320, 240)));
+    host.addGeneratedRecording(1, "2023031511.MJPG", 5);
+    host.start();
+    s.Config.SetHostAddress("127.0.0.1");
+    s.Config.SetHostPort(host.port());
+    s.Config.SetUserName("admin");
+    orv::ManagerPtr manager = orv::tremotewebcammanager::Create(s.File("data"), s.Config, s.Extra1, {});
+    if (manager->Login() != orv::StatusSuccess || manager->FetchCameraDefs() != orv::StatusSuccess)
+        throw std::runtime_error("the simulated host does not answer");
+    manager->LoadCameraList();
+    orv::GlobalCaptionRecord caption;
+    caption.SetCaptionsOn(true);
+    caption.SetCaptionTemplate("<CAMNAME> <SHORTDATE> <LONGTIME>");
+    caption.SetFontName("Arial");
+    caption.SetFontSize(10);
+    caption.SetFontColor(0x00FFFFFF);
+    caption.SetBackgroundColor(0x00800000);
+    auto& player = Form<orv::Tmjpegplayer>();
+    player.SetCaptionSettings(&caption);
+    player.resize(560, 520);
+    player.Open(*manager, {"2023031510.MJPG", "2023031511.MJPG"}, false, false, 0, 1, 1);
+    player.SetCaptionSettings(nullptr);
+}
+
 const std::vector<orv::WebcamListEntry> kSampleWebcams = {
     {"Harbour", "http://cams.example.invalid/harbour.jpg", "http://example.invalid/harbour"},
     {"Market Square", "http://town.invalid/square.jpg", "http://town.invalid/"},
@@ -206,6 +240,8 @@ const std::vector<GalleryEntry>& GalleryForms()
         {"tquenseldir", [](GallerySample& s) { std::string f = SampleFolder(s); Form<orv::tquenseldir>().Execute(f); }},
         {"Tcreatedirdlg", [](GallerySample& s) { std::string f = SampleFolder(s); Form<orv::Tcreatedirdlg>().Execute(f); }},
         {"Timageproc", [](GallerySample& s) { static int16_t c = 3, d = 12; auto& f = Form<orv::Timageproc>(); f.Setup(c, d); s.Grab(f); }},
+        {"Tmjpegplayer", [](GallerySample& s) { SamplePlayer(s); }},
+        {"Tprogress", [](GallerySample& s) { auto& f = Form<orv::Tprogress>(); f.Reset("Extracting JPEGs from MJPEG file"); f.Label1->SetCaption("Extracting File 12"); f.ProgressBar1->SetPosition(40); s.Grab(f); }},
         {"Tmjpproperties", [](GallerySample& s) { s.WriteFile("2023031511.MJPG", QByteArray(734003, 'x')); Form<orv::Tmjpproperties>().Execute("2023031511.MJPG"); }},
         {"TAboutBox", [](GallerySample&) { Form<orv::TAboutBox>().Execute(); }},
         {"Tslistedit", [](GallerySample&) { std::vector<std::string> c{"Harbour", "Beach"}, a{"Market Square"}; Form<orv::Tslistedit>().Execute(c, a); }},
