@@ -4,6 +4,7 @@
 // start-up, connect and shut-down.
 #pragma once
 
+#include "app/acprinter.h"
 #include "app/frame_rate.h"
 #include "app/main/current_picture.h"
 #include "app/thumbnail_drag.h"
@@ -212,8 +213,10 @@ public:
     int ColorDepth() const { return colorDepth_; }
     uint8_t DisplayKind() const { return displayKind_; }
     const CurrentPicture* CurrentPictureObject() const { return currentPicture_.get(); }
-    int PrintRows() const { return printRows_; }
-    int PrintColumns() const { return printColumns_; }
+    // The picture printer, made by Init (shared with the MJPEG player).
+    tacprinter* Printer() const { return printer_.get(); }
+    int PrintRows() const { return printer_ ? printer_->Rows() : 0; }
+    int PrintColumns() const { return printer_ ? printer_->Columns() : 0; }
     const std::string& RememberedPassword() const { return rememberedPassword_; }
     bool Connecting() const { return connecting_; }
     // Logged in to the host (the Connect button reads "Connected").
@@ -396,7 +399,12 @@ private:
     // cannot be written is reported once and the start goes on.
     void readSettings();
     void confirmStartupPasswordOrEnd();
-    void applyPrintLayout();
+    // Makes the picture printer on the print service's target, with EXTRA1's
+    // rows and columns (1..6, else 1).
+    void makePrinter();
+    // At close: the page still being filled is printed, as the system's
+    // printer does when it goes; a failure is reported.
+    void sendOpenPage();
     void restoreWindowPlacement();
     // The stored normal size when it fits the screen, else the default centred.
     void placeNormalWindow();
@@ -470,7 +478,7 @@ private:
     int32_t frameCounter_ = 0;
     int colorDepth_ = 24;
     gui::TShiftState lastShiftState_ = 0;
-    int printRows_ = 1, printColumns_ = 1;
+    std::unique_ptr<tacprinter> printer_;
     std::unique_ptr<PictureCaptioner> captioner_;
     QPointer<gui::TForm> cambar_;
 };

@@ -124,7 +124,7 @@ void Torvmain::Init()
     });
     // The recordings grid comes with its own page.
     Step(LoadResString(msg::ErrorStartingManager).c_str(), [&] { SetCurrentPicture(); });
-    Step(LoadResString(msg::ErrorThumbHandler).c_str(), [&] { applyPrintLayout(); });
+    Step(LoadResString(msg::ErrorThumbHandler).c_str(), [&] { makePrinter(); });
     busy_ = false;
     Step(kInitError2, [&] { restoreWindowPlacement(); });
     chooseDataFolder();
@@ -209,11 +209,12 @@ void Torvmain::confirmStartupPasswordOrEnd()
     }
 }
 
-void Torvmain::applyPrintLayout()
+void Torvmain::makePrinter()
 {
+    printer_ = std::make_unique<tacprinter>(NewPrintTarget());
     EXTRA1.ClampPrintLayout();
-    printRows_ = EXTRA1.PrintRows();
-    printColumns_ = EXTRA1.PrintColumns();
+    printer_->SetRows(EXTRA1.PrintRows());
+    printer_->SetColumns(EXTRA1.PrintColumns());
     printList_.clear();
 }
 
@@ -311,6 +312,7 @@ void Torvmain::FormClose(QObject*, TCloseAction&)
     rememberWindowState();
     writeSettingsAtClose();
     releaseCameraBar();
+    sendOpenPage();
     releaseSessionObjects();
 }
 
