@@ -7,7 +7,7 @@ using namespace orvtest;
 TEST_F(MainWindowTest, TheFtpComponentStaysIdleWithItsDefaults)
 {
     Torvmain& w = start();
-    waitUntil([] { return false; }, 100);
+    pumpFor(100); // time for anything that would drive it
     EXPECT_EQ(w.ftp.Action(), ftpIdle);
     EXPECT_EQ(w.ftp.RemotePort(), 21);
     EXPECT_EQ(w.ftp.RemoteHost(), "");

@@ -242,6 +242,7 @@ TEST_F(Commands, FreeingTheManagerWithPollsOutClosesEverything)
 {
     host.setCameras({NamedCamera("A"), NamedCamera("B"), NamedCamera("C")});
     Connect();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return host.openConnections() == 0; })); // the host's side closed too
     const int descriptors = orvtest::openDescriptorCount();
     host.addFault(Fault{.code = 700, .times = orvfake::kAlways, .delayMs = 300});
     manager->ActivateAll();

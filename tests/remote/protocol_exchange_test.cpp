@@ -285,10 +285,14 @@ TEST_F(Exchange, HelperGoingAwayDropsRunningRequestsWithoutCallingBack)
 
 TEST_F(Exchange, ManyExchangesLeaveNoDescriptorOrRequestBehind)
 {
+    // The host (in this process) closes its side of an exchange on its own
+    // thread, after the client: count only once it has.
     Run(RequestLogin); // settle lazily opened descriptors
+    ASSERT_TRUE(orvtest::waitUntil([&] { return host.openConnections() == 0; }));
     const int descriptors = orvtest::openDescriptorCount();
     for (int i = 0; i < 50; ++i)
         ASSERT_EQ(Run(i % 2 ? RequestLogin : RequestCameraList).header.Status(), StatusSuccess);
+    EXPECT_TRUE(orvtest::waitUntil([&] { return host.openConnections() == 0; }));
     EXPECT_LE(orvtest::openDescriptorCount(), descriptors);
 }
 

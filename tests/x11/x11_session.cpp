@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -124,8 +125,41 @@ bool X11Session::waitForWindowManager(int timeoutMs)
         }
     }
     free(atom);
+    // The check window comes before the manager runs its event loop: a window
+    // mapped in that gap is never managed. A window of our own that it takes
+    // into a frame shows that it runs.
+    up = up && managesAWindow(c, root, deadline);
     xcb_disconnect(c);
     return up;
+}
+
+bool X11Session::managesAWindow(xcb_connection_t* c, xcb_window_t root,
+                                std::chrono::steady_clock::time_point deadline)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    // A window mapped while the manager still starts up is lost to it: each
+    // probe gets half a second, then a new one is mapped.
+    while (std::chrono::steady_clock::now() < deadline) {
+        const xcb_window_t probe = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        xcb_map_window(c, probe);
+        xcb_flush(c);
+        const auto probeDeadline = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
+        bool framed = false;
+        while (!framed && std::chrono::steady_clock::now() < probeDeadline) {
+            xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, probe), nullptr);
+            framed = t && t->parent != root;
+            free(t);
+            if (!framed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        xcb_destroy_window(c, probe);
+        xcb_flush(c);
+        if (framed)
+            return true;
+    }
+    return false;
 }
 
 } // namespace orvtest

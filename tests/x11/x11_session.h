@@ -3,6 +3,9 @@
 // Both are started by the test binary and stopped by their process ids.
 #pragma once
 
+#include <xcb/xcb.h>
+
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 
@@ -22,6 +25,8 @@ public:
 private:
     void stop(pid_t& pid);
     bool waitForWindowManager(int timeoutMs);
+    static bool managesAWindow(xcb_connection_t* c, xcb_window_t root,
+                               std::chrono::steady_clock::time_point deadline);
 
     pid_t xvfb_ = -1;
     pid_t openbox_ = -1;
