@@ -17,4 +17,8 @@ struct ExportCommand {
 int RunAviExport(int argc, char** argv, int first);
 extern const char kAviUsage[];
 
+// orvrc-export print [--rows R] [--columns C] IN.mjpg DIR
+int RunPrintExport(int argc, char** argv, int first);
+extern const char kPrintUsage[];
+
 } // namespace orvexport

@@ -3,9 +3,10 @@
 // same code as in the player, the dialogs answered by the arguments.
 //
 //   orvrc-export avi [--codec raw|mjpeg] [--fps N] IN.mjpg OUT.avi
+//   orvrc-export print [--rows R] [--columns C] IN.mjpg DIR
 //
-// Exit status: 0 with the number of frames written on stdout; 1 with the
-// error text on stderr; 2 for a usage error. Runs offscreen unless
+// Exit status: 0 with the number of frames written (or printed) on stdout;
+// 1 with the error text on stderr; 2 for a usage error. Runs offscreen unless
 // QT_QPA_PLATFORM says otherwise; no window is shown.
 #include "export/export_commands.h"
 
@@ -21,6 +22,7 @@ using orvexport::ExportCommand;
 
 const ExportCommand kCommands[] = {
     {"avi", orvexport::kAviUsage, orvexport::RunAviExport},
+    {"print", orvexport::kPrintUsage, orvexport::RunPrintExport},
 };
 
 int Usage()

@@ -6,7 +6,7 @@ namespace orvexport {
 
 RecordingFrames::RecordingFrames(const std::string& path) : reader_(path) {}
 
-std::optional<QImage> RecordingFrames::Next()
+std::optional<QImage> RecordingFrames::Next(std::string* jpeg)
 {
     for (;;) {
         double time = 0;
@@ -14,8 +14,11 @@ std::optional<QImage> RecordingFrames::Next()
         if (!frame)
             return std::nullopt;
         QImage picture = orv::DecodeJpeg(*frame);
-        if (!picture.isNull())
-            return picture;
+        if (picture.isNull())
+            continue;
+        if (jpeg)
+            *jpeg = *frame;
+        return picture;
     }
 }
 

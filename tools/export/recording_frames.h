@@ -16,8 +16,9 @@ public:
     // Opens the recording; raises orv::RecordingError when it cannot.
     explicit RecordingFrames(const std::string& path);
 
-    // The next picture that decodes, or nothing at the end.
-    std::optional<QImage> Next();
+    // The next picture that decodes, or nothing at the end; its JPEG bytes
+    // into *jpeg when asked.
+    std::optional<QImage> Next(std::string* jpeg = nullptr);
     // Back to the first frame.
     void Rewind() { reader_.Reset(); }
 
