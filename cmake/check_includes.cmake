@@ -5,7 +5,8 @@ cmake_minimum_required(VERSION 3.25)
 # platform and is used by app and media only (app reaches the network through
 # remote and inet, never net itself). Inside app the folders have a grain of
 # their own: the program's start (program/) -> the main window (main/) ->
-# the dialogs (dialogs/) -> the helpers in app/ itself.
+# the dialogs (dialogs/) and the launcher threads (launcher/) -> the helpers
+# in app/ itself.
 set(allowed_platform platform)
 set(allowed_gui gui platform)
 set(allowed_net net platform)
@@ -14,9 +15,10 @@ set(allowed_media media gui platform)
 set(allowed_inet inet net platform)
 set(allowed_app app media remote inet gui platform)
 set(allowed_app_part_root root)
+set(allowed_app_part_launcher root launcher)
 set(allowed_app_part_dialogs root dialogs)
-set(allowed_app_part_main root dialogs main)
-set(allowed_app_part_program root dialogs main program)
+set(allowed_app_part_main root launcher dialogs main)
+set(allowed_app_part_program root launcher dialogs main program)
 
 # The part of app a path below src/app/ belongs to: its first folder, or
 # "root" for a file of app/ itself.

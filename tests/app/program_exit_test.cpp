@@ -4,9 +4,11 @@
 // and nothing is left behind at the exit (the sanitizer build checks every
 // child for leaks and aborts on one).
 #include "child_process.h"
+#include "fakes/scripted_peer.h"
 #include "main_window_fixture.h"
 
 #include <QDir>
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -175,4 +177,32 @@ TEST_F(ProgramExitTest, TheDisplayGoingAwayClosesTheClientAsItsCloseButtonDoes)
     EXPECT_NE(errors("stderr.txt").find("the display went away"), std::string::npos) << errors("stderr.txt");
     EXPECT_EQ(errors("stderr.txt").find("LeakSanitizer"), std::string::npos) << errors("stderr.txt");
     expectTheCloseWroteTheSettings("display gone");
+}
+
+// The start-up version check waits for a server that never answers: the
+// client still ends at once when told to, and cleanly (the sanitizers and
+// the leak check watch the interrupted thread and its component).
+TEST_F(ProgramExitTest, TheClientEndsCleanlyWhileTheVersionServerStalls)
+{
+    std::atomic<bool> asked{false};
+    orvtest::ScriptedPeer stalled([&](orvtest::PeerConnection& c) {
+        if (!c.readSome(60000).empty())
+            asked = true;
+        c.waitForClose(120000);
+    });
+    prepareStore();
+    editConfig([](ConfigRecord& c) { c.SetNoVersionCheck(false); });
+    const std::string url = "http://127.0.0.1:" + std::to_string(stalled.port()) + "/orvrcver.txt";
+    ChildProcess client({orvtest::ClientProgram()}, {{"ORVRC_VERSION_URL", url}}, home.file("stderr.txt"));
+    ASSERT_TRUE(client.started());
+    ASSERT_TRUE(orvtest::waitUntil([&] { return asked.load(); }, 60000)) << errors("stderr.txt");
+    client.signal(SIGTERM);
+    const auto exit = client.waitForExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_TRUE(exit->exited && exit->code == 0)
+        << (exit->exited ? "code " : "signal ") << exit->code << "\n" << errors("stderr.txt");
+    EXPECT_EQ(errors("stderr.txt").find("LeakSanitizer"), std::string::npos) << errors("stderr.txt");
+    EXPECT_EQ(errors("stderr.txt").find("newer version"), std::string::npos) << errors("stderr.txt");
+    stalled.join();
+    expectTheCloseWroteTheSettings("version server stalled");
 }

@@ -10,30 +10,7 @@
 
 using namespace orv;
 using orvtest::MainWindowTest;
-
-namespace {
-// Sets an environment variable for the length of a scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-} // namespace
+using orvtest::ScopedEnv;
 
 TEST_F(MainWindowTest, TheProgramRunsUntilItsWindowClosesAndLeavesAScreenshot)
 {

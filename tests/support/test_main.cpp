@@ -15,6 +15,11 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The version check and the mailing list reach a closed loopback port
+    // (refused at once) unless a test points them at a peer of its own:
+    // no test ever looks up the product's addresses.
+    setenv("ORVRC_VERSION_URL", "http://127.0.0.1:1/orvrcver.txt", 0);
+    setenv("ORVRC_MAIL_SERVER", "127.0.0.1:1", 0);
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -43,6 +43,21 @@ ScratchHome::~ScratchHome()
     restore("ORVRC_REGISTRY_DIR", oldRegistry_, hadRegistry_);
 }
 
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name)
+{
+    if (const char* old = std::getenv(name))
+        old_ = old;
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (old_)
+        setenv(name_, old_->c_str(), 1);
+    else
+        unsetenv(name_);
+}
+
 std::string ScratchHome::path() const { return dir_.path().toStdString() + "/home"; }
 std::string ScratchHome::registryPath() const { return dir_.path().toStdString() + "/registry"; }
 std::string ScratchHome::file(const std::string& name) const { return path() + "/" + name; }

@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace orvtest {
@@ -21,6 +22,19 @@ private:
     QTemporaryDir dir_;
     std::string oldHome_, oldRegistry_;
     bool hadHome_ = false, hadRegistry_ = false;
+};
+
+// Sets an environment variable for the length of a scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 // Runs the event loop until pred() holds or timeoutMs passes; returns pred().

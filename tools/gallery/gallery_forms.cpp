@@ -8,6 +8,7 @@
 #include "app/dialogs/addheadedit.h"
 #include "app/dialogs/alarm_schedule.h"
 #include "app/dialogs/alarmedit.h"
+#include "app/dialogs/checknew.h"
 #include "app/dialogs/createdirdlg.h"
 #include "app/dialogs/defcamtype.h"
 #include "app/dialogs/extraedit.h"
@@ -16,6 +17,7 @@
 #include "app/dialogs/getpwstring.h"
 #include "app/dialogs/globalsave.h"
 #include "app/dialogs/imageproc.h"
+#include "app/dialogs/joinmail.h"
 #include "app/dialogs/ledcolors.h"
 #include "app/dialogs/loadprog.h"
 #include "app/dialogs/maskedit.h"
@@ -244,6 +246,8 @@ const std::vector<GalleryEntry>& GalleryForms()
         {"Tprogress", [](GallerySample& s) { auto& f = Form<orv::Tprogress>(); f.Reset("Extracting JPEGs from MJPEG file"); f.Label1->SetCaption("Extracting File 12"); f.ProgressBar1->SetPosition(40); s.Grab(f); }},
         {"Tmjpproperties", [](GallerySample& s) { s.WriteFile("2023031511.MJPG", QByteArray(734003, 'x')); Form<orv::Tmjpproperties>().Execute("2023031511.MJPG"); }},
         {"TAboutBox", [](GallerySample&) { Form<orv::TAboutBox>().Execute(); }},
+        {"Tchecknew", [](GallerySample& s) { auto& f = Form<orv::Tchecknew>(); f.CheckForNewVersion = [](std::string& t) { t = "20230401 Version 2.1: faster pictures"; return true; }; f.Execute("Z20050620"); s.Grab(f); f.hide(); }},
+        {"Tjoinmail", [](GallerySample&) { Form<orv::Tjoinmail>().Execute(orv::Tjoinmail::JoinList); }},
         {"Tslistedit", [](GallerySample&) { std::vector<std::string> c{"Harbour", "Beach"}, a{"Market Square"}; Form<orv::Tslistedit>().Execute(c, a); }},
         {"Tselectwebcam", [](GallerySample&) { std::vector<int> chosen; Form<orv::Tselectwebcam>().Execute(kSampleWebcams, chosen); }},
         {"Twaitdownload", [](GallerySample& s) { s.Grab(Form<orv::Twaitdownload>()); }},

@@ -67,6 +67,7 @@ void SetSampleRecords(orvgallery::GallerySample& s)
     s.Config.SetPassword("secret");
     s.Config.SetRefreshInterval(500);
     s.Config.SetAutoConnect(true);
+    s.Config.SetNoVersionCheck(true); // the main window's start reaches out to nobody
 }
 
 } // namespace

@@ -29,10 +29,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace orv {
+
+class TnetHTTP;
+class VersionCheckThread;
 
 class Torvmain : public gui::TForm {
 public:
@@ -230,8 +234,29 @@ public:
     void SetNewerVersion(const std::string& text);
 
     // Started by Init when the start-up version check is on and the program
-    // goes on running (the launcher thread of the version check sets it).
-    std::function<void()> StartVersionCheck;
+    // goes on running: the check on a thread of its own (tests replace it).
+    std::function<void()> StartVersionCheck = [this] { startVersionCheckThread(); };
+
+    // ----- launcher thread and version check (orvmain_version_check.cpp)
+    // The desktop's default program for a file or web address (run on a
+    // launcher thread; touches nothing of the window).
+    static void ShellOpen(const std::string& path);
+    // A second, independent copy of the program file (on a launcher thread).
+    static void StartProgramCopy(const std::string& path);
+    // Fetches the version file with the window's HTTP component on the GUI
+    // thread: true with the reply's text when it announces a newer version;
+    // throws when the fetch fails or the reply does not begin with a date.
+    bool CheckForNewVersion(std::string& text);
+    // The start-up check, run on the version-check thread with an HTTP
+    // component of its own: the text of a newer version, or nothing
+    // (every failure is silent).
+    static std::optional<std::string> VersionCheckThreadProc();
+    // The HTTP component's transfer event: the reply text grows.
+    void httpTransfer(TnetHTTP* sender, int direction, int bytesTransferred, const std::string& text);
+    // The start-up check's thread runs.
+    bool VersionCheckRunning() const;
+    bool NewerVersionFound() const { return newerVersion_; }
+    const std::string& NewerVersionText() const { return newerVersionText_; }
 
     // The four logs.
     terrorlog DebugLog, ErrorLog, AlarmLog, EventLog;
@@ -481,6 +506,14 @@ private:
     std::unique_ptr<tacprinter> printer_;
     std::unique_ptr<PictureCaptioner> captioner_;
     QPointer<gui::TForm> cambar_;
+    // The version check (orvmain_version_check.cpp): the window's own HTTP component
+    // (made at its first use) with the reply text its transfer event fills,
+    // and the start-up check's thread.
+    void startVersionCheckThread();
+    void stopVersionCheckThread();
+    std::unique_ptr<TnetHTTP> http_;
+    std::string httpReply_;
+    std::unique_ptr<VersionCheckThread> versionCheck_;
 };
 
 } // namespace orv

@@ -2,7 +2,9 @@
 // wiring of every event to its handler.
 #include "app/main/orvmain.h"
 
+#include "app/launcher/version_check_thread.h"
 #include "app/main/button_images.h"
+#include "inet/http/tnet_http.h"
 #include "gui/flow_layout.h"
 #include "platform/application.h"
 #include "remote/messages/messages.h"

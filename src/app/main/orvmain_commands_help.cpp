@@ -1,42 +1,69 @@
-// The Help menu. Its commands that reach outside the program (the user
-// manual, the version check, the mailing list, a second window) come with
-// the launcher thread; the lines marked "help:" are where they go.
+// The Help menu: the user manual and a second window open on launcher
+// threads; the version check, the mailing list and the About box.
 #include "app/dialogs/aboutbox.h"
+#include "app/dialogs/checknew.h"
+#include "app/dialogs/joinmail.h"
 #include "app/form_registry.h"
+#include "app/launcher/launcher_thread.h"
 #include "app/main/orvmain.h"
+#include "gui/services.h"
+#include "platform/files/join_path.h"
+#include "remote/messages/messages.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace orv {
 
+using namespace gui;
+
 void Torvmain::Contents1Click(QObject*)
 {
-    // help: open userman.pdf of the program folder, or say it is not found.
+    const std::string file = JoinPath(programFolder_, "userman.pdf");
+    if (!QFileInfo::exists(QString::fromStdString(file))) {
+        ShowMessage(file + " - " + LoadResString(msg::FileNotFound));
+        return;
+    }
+    tddestdthread::Start(file, &Torvmain::ShellOpen);
 }
 
 void Torvmain::Checkfornewversion1Click(QObject*)
 {
-    // help: the action check, then the new-version dialog.
+    ConfirmActionPassword();
+    auto& dialog = FormRegistry::Instance().Get<Tchecknew>();
+    if (dialog.Checking()) {
+        // The check already runs (its wait lets the menu through): the
+        // dialog it fills is brought forward.
+        dialog.raise();
+        return;
+    }
+    dialog.CheckForNewVersion = [this](std::string& text) { return CheckForNewVersion(text); };
+    dialog.Execute(LoadResString(msg::VersionTag));
 }
 
 void Torvmain::JoinMailingList1Click(QObject*)
 {
-    // help: the action check, then the mailing-list dialog in mode 1.
+    ConfirmActionPassword();
+    FormRegistry::Instance().Get<Tjoinmail>().Execute(Tjoinmail::JoinList);
 }
 
 void Torvmain::Leavemailinglist1Click(QObject*)
 {
-    // help: the action check, then the mailing-list dialog in mode 2.
+    ConfirmActionPassword();
+    FormRegistry::Instance().Get<Tjoinmail>().Execute(Tjoinmail::LeaveList);
 }
 
 void Torvmain::Sendusacomment1Click(QObject*)
 {
-    // help: the action check, then the mailing-list dialog in mode 3.
-}
-
-void Torvmain::NewRemoteControlWindow1Click(QObject*)
-{
-    // help: start a second copy of the program.
+    ConfirmActionPassword();
+    FormRegistry::Instance().Get<Tjoinmail>().Execute(Tjoinmail::JustComment);
 }
 
 void Torvmain::About1Click(QObject*) { FormRegistry::Instance().Get<TAboutBox>().Execute(); }
+
+void Torvmain::NewRemoteControlWindow1Click(QObject*)
+{
+    tddestdthread::Start(QCoreApplication::applicationFilePath().toStdString(), &Torvmain::StartProgramCopy);
+}
 
 } // namespace orv

@@ -301,6 +301,8 @@ void Torvmain::FormCloseQuery(QObject*, bool& canClose) { canClose = true; }
 
 void Torvmain::FormClose(QObject*, TCloseAction&)
 {
+    // The start-up check ends here: what it found by now is announced.
+    stopVersionCheckThread();
     if (newerVersion_)
         ShowMessage(LoadResString(msg::NewerVersionAvailableColon) + newerVersionText_ + "\n" +
                     LoadResString(msg::VisitWebSiteForNewVersion));

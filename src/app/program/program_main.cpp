@@ -3,6 +3,7 @@
 #include "app/program/demo_switches.h"
 #include "app/dialogs/splash1.h"
 #include "app/form_registry.h"
+#include "app/launcher/launcher_thread.h"
 #include "platform/files/long_path.h"
 #include "app/main/orvmain.h"
 #include "app/program/outside_close.h"
@@ -90,6 +91,8 @@ int RunProgram()
     }
     TForm::SetMainForm(nullptr);
     forms.DestroyAll();
+    // A shell launch still under way finishes before the services go.
+    tddestdthread::WaitForAll(2000);
     return code;
 }
 
