@@ -32,6 +32,9 @@ namespace orv {
 
 class tremmjpgfilereader;
 class tremotewebcammanager;
+class tacprinter;
+class Extra1Record;
+class Tprogress;
 
 class Tmjpegplayer : public gui::TForm {
 public:
@@ -54,6 +57,11 @@ public:
     // The main window's caption settings: frames are captioned while they
     // say captions are on (none: never).
     void SetCaptionSettings(const GlobalCaptionRecord* settings) { captionSettings_ = settings; }
+    // The main window's picture printer ("Print Current Frame") and its
+    // EXTRA1, whose AVI frame rate the conversion uses (a rate outside
+    // 1..50 becomes 5 there). Without EXTRA1 movies run at 5 frames a second.
+    void SetPrinter(tacprinter* printer) { printer_ = printer; }
+    void SetSettings(Extra1Record* extra1) { extra1_ = extra1; }
 
     // ----- the steps of Open before the modal run, and after it (tests and
     // the benchmark drive a player that is not modal through these)
@@ -184,6 +192,23 @@ private:
     bool captionsOn() const;
     void drawCaption(QImage& picture) const;
     void detachEnhancer();
+    // The conversion's steps: the frame rate from EXTRA1 (mended and stored
+    // back); the next frame of the period drawn over the whole bitmap, false
+    // at the end, on Cancel or on close.
+    int32_t aviFrameRate();
+    bool convertFrame(int32_t index, QImage& bitmap, double start, double end, Tprogress& progress);
+
+    // Counts an export in progress for as long as it lives.
+    class ExportScope {
+    public:
+        explicit ExportScope(int& count) : count_(count) { ++count_; }
+        ~ExportScope() { --count_; }
+        ExportScope(const ExportScope&) = delete;
+        ExportScope& operator=(const ExportScope&) = delete;
+
+    private:
+        int& count_;
+    };
 
     std::unique_ptr<tremmjpgfilereader> reader_;
     tremotewebcammanager* manager_ = nullptr;
@@ -203,6 +228,8 @@ private:
     QImage lastFrame_;
     int64_t framesShown_ = 0;
     const GlobalCaptionRecord* captionSettings_ = nullptr;
+    tacprinter* printer_ = nullptr;
+    Extra1Record* extra1_ = nullptr;
     std::unique_ptr<PictureCaptioner> captioner_;
 };
 

@@ -1,10 +1,13 @@
-// The player's exports: the frame on show to a JPEG file or the clipboard,
-// and every frame of the recording to numbered JPEG files.
+// The player's exports: the frame on show to a JPEG file, the clipboard or
+// the picture printer, and every frame of the recording to numbered JPEG
+// files.
+#include "app/acprinter.h"
 #include "app/dialogs/mjpegplayer.h"
 #include "app/dialogs/mjpegplayer_geometry.h"
 #include "app/dialogs/progress.h"
 #include "app/dialogs/quenseldir.h"
 #include "app/form_registry.h"
+#include "gui/services.h"
 #include "platform/files/join_path.h"
 #include "platform/jpeg/jpeg_codec.h"
 #include "platform/message_pump.h"
@@ -36,18 +39,6 @@ bool WriteFrameBytes(const std::string& path, const std::string& bytes, std::str
         *error = "Cannot write " + path + ": " + file.errorString().toStdString();
     return written;
 }
-
-// Counts an export in progress for as long as it lives.
-class ExportScope {
-public:
-    explicit ExportScope(int& count) : count_(count) { ++count_; }
-    ~ExportScope() { --count_; }
-    ExportScope(const ExportScope&) = delete;
-    ExportScope& operator=(const ExportScope&) = delete;
-
-private:
-    int& count_;
-};
 } // namespace
 
 void Tmjpegplayer::SaveCurrentFrame1Click(QObject*)
@@ -81,12 +72,21 @@ void Tmjpegplayer::CopyPicturetoClipboard1Click(QObject*)
 
 void Tmjpegplayer::PrintCurrentFrame1Click(QObject*)
 {
-    // Filled by the printing of frames, which comes with the picture printer.
-}
-
-void Tmjpegplayer::ConvertMJPEGtoAVI1Click(QObject*)
-{
-    // Filled by the AVI export of recordings, which comes with the AVI writer.
+    stopPlaying();
+    const QImage& shown = Image1->Picture().Image();
+    if (shown.isNull() || shown.width() == 0) {
+        ShowMessage(LoadResString(msg::NothingToPrint));
+        return;
+    }
+    if (!printer_)
+        throw PrintError("No printer");
+    // Printed as a JPEG picture, as the main window prints its own.
+    std::string jpeg, error;
+    if (!EncodeJpeg(shown, kJpegQuality, jpeg, &error)) {
+        MessageDlg(error, TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    printer_->PrintPicture(DecodeJpeg(jpeg), jpeg, Services().colorDepth(), "");
 }
 
 void Tmjpegplayer::ExtractIndividualJPEGs1Click(QObject*)

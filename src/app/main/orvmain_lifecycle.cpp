@@ -2,6 +2,7 @@
 // Init (settings records, start-up password, window placement, data folder,
 // camera manager, grid sizes), the first showing, the start timer and the
 // shut-down that writes the settings back.
+#include "app/dialogs/mjpegplayer.h"
 #include "app/form_registry.h"
 #include "platform/files/long_path.h"
 #include "app/picture_geometry.h"
@@ -216,6 +217,11 @@ void Torvmain::makePrinter()
     printer_->SetRows(EXTRA1.PrintRows());
     printer_->SetColumns(EXTRA1.PrintColumns());
     printList_.clear();
+    // The player prints on it and keeps its AVI frame rate in EXTRA1.
+    if (auto* player = FormRegistry::Instance().Find<Tmjpegplayer>()) {
+        player->SetPrinter(printer_.get());
+        player->SetSettings(&EXTRA1);
+    }
 }
 
 void Torvmain::restoreWindowPlacement()
