@@ -28,7 +28,12 @@ public:
     // the previous sample and the frames counted.
     std::optional<double> Sample(int32_t& frames);
 
-    void SetClock(Clock clock) { clock_ = std::move(clock); }
+    // A new clock starts over: its first sample only takes the time.
+    void SetClock(Clock clock)
+    {
+        clock_ = std::move(clock);
+        last_.reset();
+    }
     static Clock SteadySeconds();
 
 private:

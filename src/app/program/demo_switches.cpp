@@ -1,6 +1,7 @@
 #include "app/program/demo_switches.h"
 
 #include "app/program/outside_close.h"
+#include "gui/services.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -9,6 +10,27 @@
 #include <string>
 
 namespace orv {
+
+bool UnattendedRun()
+{
+    const char* quitAfter = std::getenv("ORVRC_QUIT_AFTER_MS");
+    return quitAfter && *quitAfter;
+}
+
+void InstallUnattendedAnswers()
+{
+    gui::GuiServices& s = gui::Services();
+    s.messageBox = [](const gui::MessageRequest& box) {
+        std::fprintf(stderr, "orvrc: box: %s\n", box.text.c_str());
+        return gui::DefaultButtonOf(box.buttons);
+    };
+    // Nobody is there to pick (a steps file's "file" step comes first).
+    s.openFile = [](const gui::FileDialogRequest&, std::string&) { return false; };
+    s.saveFile = [](const gui::FileDialogRequest&, std::string&) { return false; };
+    s.selectFolder = [](const std::string&, std::string&) { return false; };
+    s.chooseFont = [](gui::TFont&) { return false; };
+    s.chooseColor = [](gui::TColor&) { return false; };
+}
 
 void ArmDemoSwitches(gui::TForm& mainWindow)
 {

@@ -12,8 +12,8 @@ void CloseMainWindowFromOutside(gui::TForm& window, OutsideClose why)
         std::fprintf(stderr, "orvrc: the display went away; closing the main window\n");
     gui::GuiServices unanswered;
     unanswered.messageBox = [](const gui::MessageRequest& box) {
-        std::fprintf(stderr, "orvrc: %s\n", box.text.c_str());
-        return (box.buttons & gui::mbOK) ? int(gui::mrOk) : int(gui::mrCancel);
+        std::fprintf(stderr, "orvrc: box: %s\n", box.text.c_str());
+        return gui::DefaultButtonOf(box.buttons);
     };
     const gui::ScopedServices noAnswers(unanswered);
     window.close();

@@ -13,7 +13,8 @@ enum class OutsideClose { QuitTimer, Signal, DisplayGone };
 
 // Closes the window. Nobody is there to answer a message box the close
 // would show (a newer version, settings that cannot be saved): its text goes
-// to stderr instead, and the box counts as answered with OK.
+// to stderr instead ("orvrc: box: <text>"), and the box counts as answered
+// with its default button.
 void CloseMainWindowFromOutside(gui::TForm& window, OutsideClose why);
 
 } // namespace orv

@@ -8,6 +8,7 @@
 #include "app/main/orvmain.h"
 #include "app/program/outside_close.h"
 #include "app/program/startup_forms.h"
+#include "app/program/steps_driver.h"
 #include "platform/application.h"
 #include "platform/exit_hook.h"
 #include "platform/termination_signals.h"
@@ -58,6 +59,10 @@ int RunProgram()
     // until the main window runs; from then on they close it.
     TerminationSignals endRequests([](int) { Application::instance().terminate(); });
 
+    // Nobody answers the dialogs of an unattended run, from the start on.
+    if (UnattendedRun())
+        InstallUnattendedAnswers();
+
     FormRegistry& forms = FormRegistry::Instance();
     CreateStartupForms();
     Torvmain& mainWindow = forms.Get<Torvmain>();
@@ -81,6 +86,7 @@ int RunProgram()
     if (!app.terminated()) {
         TForm::SetMainForm(&mainWindow);
         ArmDemoSwitches(mainWindow);
+        ArmStepsDriver(mainWindow);
         endRequests.setHandler([&](int) { CloseMainWindowFromOutside(mainWindow, OutsideClose::Signal); });
         // The window system's library ends the process itself when the
         // display goes away: the close runs from the exit handlers then.
