@@ -3,17 +3,23 @@
 // how the button shows it; commands that arrive while another waits; the
 // list of ignored cameras; Preferences and Captions; and real clicks and
 // keys on the window.
+#include "app/dialogs/imageproc.h"
 #include "app/dialogs/preferences.h"
+#include "app/dialogs/ptzctl.h"
 #include "app/dialogs/showtextfile.h"
+#include "app/dialogs/userdefined.h"
 #include "app/main/button_images.h"
 #include "gui/cursor.h"
 #include "main_window_fixture.h"
 #include "modal_script.h"
 #include "platform/sockets/winsock.h"
+#include "remote/messages/messages.h"
 #include "remote/protocol/request_codes.h"
+#include "remote/settings/password_scramble.h"
 #include "support/test_files.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -151,8 +157,10 @@ TEST_F(CommandsTest, EachCommandSendsItsRequestAndShowsItsState)
         host.clearLog();
         c.act();
         if (c.code == 700) {
-            // Until the current camera's first picture has said it may be commanded.
-            EXPECT_TRUE(orvtest::waitUntil([&] { return host.countOf(700) >= 2 && w.stopbtn->isEnabled(); }, 10000));
+            // Until a picture of each camera has said it may be commanded.
+            EXPECT_TRUE(orvtest::waitUntil(
+                [&] { return w.Manager()->GetCamera(1)->Control() != 0 && w.Manager()->GetCamera(2)->Control() != 0; },
+                10000));
         } else {
             const auto sent = CommandsOf(host);
             if (c.code == 0) {
@@ -472,4 +480,139 @@ TEST_F(CommandsTest, MenuTogglesKeepTheirSettings)
     EXPECT_TRUE(w.resizetimer.Enabled());
     w.ShowMainPanel1->Click();
     EXPECT_TRUE(w.MainPanel->isVisible());
+}
+
+TEST_F(CommandsTest, SelectAllMarksEveryCameraAndCopyTakesThePictureShown)
+{
+    host.setCameras({orvfake::NamedCamera("Cam B"), orvfake::NamedCamera("alpha")});
+    useHost(false);
+    Torvmain& w = start();
+    connect();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return w.SizeLabel->Caption() == "Size 32 x 24 "; }, 10000));
+    w.SelectAll1->Click();
+    EXPECT_EQ(w.Manager()->GetCamera(1)->Selected(), 1);
+    EXPECT_EQ(w.Manager()->GetCamera(2)->Selected(), 1);
+    QGuiApplication::clipboard()->clear();
+    w.CopyPicturetoClipboard1->Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(32, 24));
+}
+
+// Choosing the Recordings page lists the current camera's recordings on the
+// host; the other pages set the layout going.
+TEST_F(CommandsTest, TheRecordingsPageListsTheCurrentCamerasRecordings)
+{
+    Torvmain& w = connected();
+    host.addGeneratedRecording(1, "2023031510.MJPG", 3);
+    host.addGeneratedRecording(1, "2023031511.MJPG", 3);
+    host.clearLog();
+    w.PageControl2->setCurrentIndex(w.PageControl2->indexOf(w.RecordingsSheet)); // as the user chooses it
+    const auto sent = CommandsOf(host);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].request.code, 736);
+    EXPECT_EQ(sent[0].request.camera, 1);
+    EXPECT_EQ(w.RecordingsLabel->Caption(), " 2 files");
+    EXPECT_EQ(w.RecordingFiles(), (std::vector<std::string>{"2023031510.MJPG", "2023031511.MJPG"}));
+    w.resizetimer.SetEnabled(false);
+    w.PageControl2->setCurrentIndex(w.PageControl2->indexOf(w.QuadSheet));
+    EXPECT_TRUE(w.resizetimer.Enabled());
+    EXPECT_EQ(w.DrawGrid13->DefaultColWidth(), std::max(1, w.DrawGrid13->width() / 2 - 5));
+}
+
+// The extra-function window stands right of its button and 270 pixels above
+// its bottom; the pan/tilt/zoom window 182 above, placed the first time only.
+TEST_F(CommandsTest, TheFunctionWindowsStandBesideTheirButtons)
+{
+    Torvmain& w = connected();
+    auto& functions = FormRegistry::Instance().Get<Tuserdefined>();
+    auto& ptz = FormRegistry::Instance().Get<Tptzctl>();
+    const QPoint udCorner = w.udbutton->mapToGlobal(QPoint(w.udbutton->width(), w.udbutton->height()));
+    w.udbutton->Click();
+    EXPECT_TRUE(functions.isVisible());
+    EXPECT_EQ(functions.pos(), QPoint(udCorner.x() + 5, udCorner.y() - 270));
+    w.udbutton->Click();
+    EXPECT_FALSE(functions.isVisible());
+
+    const QPoint ptzCorner = w.ptzbtn->mapToGlobal(QPoint(w.ptzbtn->width(), w.ptzbtn->height()));
+    w.ptzbtn->Click();
+    EXPECT_TRUE(ptz.isVisible());
+    EXPECT_EQ(ptz.pos(), QPoint(ptzCorner.x() + 5, ptzCorner.y() - 182));
+    w.ptzbtn->Click();
+    EXPECT_FALSE(ptz.isVisible());
+    ptz.move(10, 10); // moved by the user: stays there
+    w.ptzbtn->Click();
+    EXPECT_EQ(ptz.pos(), QPoint(10, 10));
+}
+
+// A right click on the enhancer button opens its settings on the window's
+// two values; each change there redraws the picture with them.
+TEST_F(CommandsTest, TheEnhancerSettingsEditTheWindowsValues)
+{
+    Torvmain& w = connected();
+    w.SetEnhancer(7, 9, true);
+    QTest::mouseClick(w.enhancebtn, Qt::RightButton);
+    auto& settings = FormRegistry::Instance().Get<Timageproc>();
+    ASSERT_TRUE(settings.isVisible());
+    EXPECT_TRUE(w.enhancebtn->Down()); // a right click does not toggle it
+    EXPECT_EQ(settings.CutoffBar->Position(), 7);
+    EXPECT_EQ(settings.DepthBar->Position(), 9);
+    settings.DepthBar->SetPosition(12);
+    settings.CutoffBar->SetPosition(4);
+    // The window's values: the next camera switch stores them with the camera.
+    w.SelectCamera(2);
+    EXPECT_EQ(w.Manager()->GetCamera(1)->Record().EnhancerValue1(), 4);
+    EXPECT_EQ(w.Manager()->GetCamera(1)->Record().EnhancerValue2(), 12);
+}
+
+// The camera bar's closing notice clears the window's hold on the bar even
+// when the password check fails; the restore request needs a bar.
+TEST_F(CommandsTest, TheCameraBarsClosingIsBookedEvenWithAWrongPassword)
+{
+    Torvmain& w = start();
+    w.EXTRA1.SetCameraBarShown(true);
+    w.Button2->SetDown(true);
+    w.EXTRA1.SetPasswordForEverything(true);
+    w.EXTRA1.SetScrambledUserPassword(ScramblePassword("u"));
+    orvtest::ModalScript script;
+    script.password("wrong");
+    EXPECT_THROW(w.CameraBarClosed(), std::runtime_error);
+    EXPECT_FALSE(w.EXTRA1.CameraBarShown());
+    EXPECT_FALSE(w.Button2->Down());
+
+    script.password("u");
+    w.showMinimized();
+    w.ShowTessaly1Click(nullptr); // no bar: nothing to restore from
+    EXPECT_EQ(w.WindowState(), gui::TWindowState::wsMinimized);
+}
+
+// A new host chosen in Preferences while a connect waits for its login: the
+// manager the login waits on is freed only once that wait is over, and the
+// attempt ends without touching the window.
+TEST_F(CommandsTest, ANewHostWhileAConnectWaitsReplacesTheManagerAfterTheWait)
+{
+    host.setCameras({orvfake::NamedCamera("Cam B")});
+    useHost(false);
+    Torvmain& w = start();
+    host.addFault(Delay(731, 1000));
+    orvtest::ModalScript script;
+    script.then<TPreferences>([](TPreferences& f) {
+        f.AddressEdit->SetText("10.9.8.7");
+        f.PortEdit->SetText("8888");
+        f.OKBtn->Click();
+        return f.ModalResult();
+    });
+    tremotewebcammanager* during = nullptr;
+    QTimer::singleShot(100, &w, [&] {
+        EXPECT_TRUE(w.Connecting());
+        w.configbtn->Click();
+        during = w.Manager();
+    });
+    connect();
+    EXPECT_TRUE(script.done());
+    ASSERT_NE(during, nullptr);
+    EXPECT_EQ(w.Manager(), during);
+    EXPECT_FALSE(w.Connected());
+    EXPECT_EQ(w.ToolButton4->Caption(), "Connect");
+    EXPECT_EQ(host.countOf(705), 0);
+    EXPECT_EQ(w.CONFIG.HostAddress(), "10.9.8.7");
+    EXPECT_EQ(script.boxes, std::vector<std::string>{LoadResString(msg::NoRemoteHostsDefined)});
 }
