@@ -131,9 +131,37 @@ TEST_F(StepsTest, StepsActAsTheUserWould)
     EXPECT_EQ(run(driver, "check|Torvmain|rotatecheckbox|0"), "");
     EXPECT_FALSE(w.autorotatetimer.Enabled());
     EXPECT_EQ(run(driver, "open|Tnothing"), "Tnothing is not among the forms a step opens");
-    EXPECT_EQ(run(driver, "file|/tmp/picked.jpg"), "");
-    EXPECT_EQ(driver.TakeQueuedFile(), "/tmp/picked.jpg");
-    EXPECT_EQ(driver.TakeQueuedFile(), "");
+}
+
+// A "file" step answers the next file or folder dialog; without one the
+// dialog asks as it did before the driver.
+TEST_F(StepsTest, AFileStepAnswersTheNextFileDialog)
+{
+    Torvmain& w = start();
+    int asked = 0;
+    gui::GuiServices dialogs;
+    dialogs.openFile = [&](const gui::FileDialogRequest&, std::string&) { return ++asked, false; };
+    dialogs.selectFolder = [&](const std::string&, std::string&) { return ++asked, false; };
+    const gui::ScopedServices scoped(dialogs);
+    std::string chosen;
+    {
+        StepsDriver driver(w, {});
+        driver.AnswerFileDialogs();
+        EXPECT_EQ(run(driver, "file|/tmp/picked.jpg"), "");
+        EXPECT_EQ(run(driver, "file|/tmp/frames"), "");
+        gui::FileDialogRequest request;
+        request.defaultExt = "jpg";
+        EXPECT_TRUE(gui::OpenFileDialog(request, chosen));
+        EXPECT_EQ(chosen, "/tmp/picked.jpg");
+        std::string folder;
+        EXPECT_TRUE(gui::SelectFolderDialog("Pick", folder));
+        EXPECT_EQ(folder, "/tmp/frames");
+        EXPECT_FALSE(gui::OpenFileDialog(request, chosen));
+        EXPECT_EQ(asked, 1);
+    }
+    // The driver gone, its answers are too.
+    EXPECT_FALSE(gui::SelectFolderDialog("Pick", chosen));
+    EXPECT_EQ(asked, 2);
 }
 
 // A drag from a thumbnail onto a cell of the 2 x 2 page, with the points in

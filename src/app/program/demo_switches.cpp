@@ -17,9 +17,9 @@ bool UnattendedRun()
     return quitAfter && *quitAfter;
 }
 
-void InstallUnattendedAnswers()
+gui::GuiServices UnattendedAnswers()
 {
-    gui::GuiServices& s = gui::Services();
+    gui::GuiServices s;
     s.messageBox = [](const gui::MessageRequest& box) {
         std::fprintf(stderr, "orvrc: box: %s\n", box.text.c_str());
         return gui::DefaultButtonOf(box.buttons);
@@ -30,6 +30,7 @@ void InstallUnattendedAnswers()
     s.selectFolder = [](const std::string&, std::string&) { return false; };
     s.chooseFont = [](gui::TFont&) { return false; };
     s.chooseColor = [](gui::TColor&) { return false; };
+    return s;
 }
 
 void ArmDemoSwitches(gui::TForm& mainWindow)

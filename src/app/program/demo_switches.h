@@ -8,14 +8,16 @@
 #pragma once
 
 #include "gui/form.h"
+#include "gui/services.h"
 
 namespace orv {
 
 // True when ORVRC_QUIT_AFTER_MS is set.
 bool UnattendedRun();
 
-// Answers the dialogs of an unattended run from now on.
-void InstallUnattendedAnswers();
+// The services that answer the dialogs of an unattended run (the program's
+// entry puts them in force for the whole run).
+gui::GuiServices UnattendedAnswers();
 
 void ArmDemoSwitches(gui::TForm& mainWindow);
 

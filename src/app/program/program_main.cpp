@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <optional>
 
 namespace orv {
 
@@ -58,10 +59,6 @@ int RunProgram()
     // Requests to end from outside (SIGTERM, SIGINT, SIGHUP) end the start-up
     // until the main window runs; from then on they close it.
     TerminationSignals endRequests([](int) { Application::instance().terminate(); });
-
-    // Nobody answers the dialogs of an unattended run, from the start on.
-    if (UnattendedRun())
-        InstallUnattendedAnswers();
 
     FormRegistry& forms = FormRegistry::Instance();
     CreateStartupForms();
@@ -105,6 +102,10 @@ int RunProgram()
 int ProgramMain(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
+    // Nobody answers the dialogs of an unattended run, from the start on.
+    std::optional<ScopedServices> unattended;
+    if (UnattendedRun())
+        unattended.emplace(UnattendedAnswers());
     return RunProgram();
 }
 

@@ -302,6 +302,39 @@ StepsDriver::StepsDriver(Torvmain& main, std::vector<Step> steps)
     schedule(kReadyPollMs);
 }
 
+StepsDriver::~StepsDriver()
+{
+    if (!before_)
+        return;
+    GuiServices& s = Services();
+    s.openFile = before_->openFile;
+    s.saveFile = before_->saveFile;
+    s.selectFolder = before_->selectFolder;
+}
+
+void StepsDriver::AnswerFileDialogs()
+{
+    GuiServices& s = Services();
+    if (!before_)
+        before_ = std::make_unique<GuiServices>(s);
+    const auto queued = [this](std::string& answer) {
+        const std::string path = TakeQueuedFile();
+        if (path.empty())
+            return false;
+        answer = path;
+        return true;
+    };
+    s.openFile = [queued, before = before_->openFile](const FileDialogRequest& r, std::string& name) {
+        return queued(name) || before(r, name);
+    };
+    s.saveFile = [queued, before = before_->saveFile](const FileDialogRequest& r, std::string& name) {
+        return queued(name) || before(r, name);
+    };
+    s.selectFolder = [queued, before = before_->selectFolder](const std::string& title, std::string& folder) {
+        return queued(folder) || before(title, folder);
+    };
+}
+
 std::string StepsDriver::TakeQueuedFile()
 {
     if (files_.empty())
@@ -400,31 +433,6 @@ bool StepsDriver::Run(const Step& step, std::string& why)
     }
 }
 
-namespace {
-// The file dialogs take the path a "file" step queued, else ask as before.
-void AnswerFileDialogsFrom(StepsDriver* driver)
-{
-    QPointer<StepsDriver> from = driver;
-    const auto queued = [from](std::string& answer) {
-        const std::string path = from ? from->TakeQueuedFile() : std::string();
-        if (path.empty())
-            return false;
-        answer = path;
-        return true;
-    };
-    GuiServices& s = Services();
-    s.openFile = [queued, before = s.openFile](const FileDialogRequest& r, std::string& name) {
-        return queued(name) || before(r, name);
-    };
-    s.saveFile = [queued, before = s.saveFile](const FileDialogRequest& r, std::string& name) {
-        return queued(name) || before(r, name);
-    };
-    s.selectFolder = [queued, before = s.selectFolder](const std::string& title, std::string& folder) {
-        return queued(folder) || before(title, folder);
-    };
-}
-} // namespace
-
 StepsDriver* ArmStepsDriver(Torvmain& main)
 {
     const char* file = std::getenv("ORVRC_STEPS");
@@ -441,7 +449,7 @@ StepsDriver* ArmStepsDriver(Torvmain& main)
     for (const std::string& e : errors)
         std::fprintf(stderr, "orvrc: steps: %s\n", e.c_str());
     auto* driver = new StepsDriver(main, std::move(steps));
-    AnswerFileDialogsFrom(driver);
+    driver->AnswerFileDialogs();
     return driver;
 }
 

@@ -10,10 +10,12 @@
 #pragma once
 
 #include "app/program/steps_file.h"
+#include "gui/services.h"
 
 #include <QObject>
 #include <QPointer>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,12 @@ public:
 
     // Lives as a child of the main window.
     StepsDriver(Torvmain& main, std::vector<Step> steps);
+    // Puts back the file dialogs it answered (AnswerFileDialogs).
+    ~StepsDriver() override;
+
+    // From now on the file and folder dialogs take the path a "file" step
+    // queued, and ask as before when none is.
+    void AnswerFileDialogs();
 
     // The path a "file" step queued for the next file dialog, or "" (the
     // dialog is then cancelled).
@@ -46,6 +54,7 @@ private:
     size_t next_ = 0;
     bool started_ = false;
     std::deque<std::string> files_;
+    std::unique_ptr<gui::GuiServices> before_; // the dialogs in force before AnswerFileDialogs
 };
 
 // Reads ORVRC_STEPS when set and starts its driver on the main window;
