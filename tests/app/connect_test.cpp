@@ -45,7 +45,12 @@ TEST_F(MainWindowTest, AutoConnectLogsInFetchesTheCamerasAndStartsPolling)
 {
     useHost(true);
     Torvmain& w = start();
-    ASSERT_TRUE(orvtest::waitUntil([&] { return w.ToolButton4->Caption() == "Connected" && w.FrameCounter() >= 2; }, 10000));
+    // Until the current camera (1) has answered, its buttons wait for its
+    // control flag: the frames counted may all be camera 2's.
+    ASSERT_TRUE(orvtest::waitUntil([&] {
+        return w.ToolButton4->Caption() == "Connected" && w.FrameCounter() >= 2 && w.Manager()
+            && !w.Manager()->GetThumbnail(1).isNull();
+    }, 10000));
     const std::vector<int> codes = Codes(host);
     ASSERT_GE(codes.size(), 3u);
     EXPECT_EQ(codes[0], 731);
