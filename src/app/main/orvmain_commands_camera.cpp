@@ -9,6 +9,7 @@
 #include "app/dialogs/ptzctl.h"
 #include "app/dialogs/userdefined.h"
 #include "app/form_registry.h"
+#include "app/launcher/launcher_thread.h"
 #include "app/main/orvmain.h"
 #include "gui/cursor.h"
 #include "gui/services.h"
@@ -57,8 +58,8 @@ void Torvmain::patrolbtnClick(QObject*)
 
 void Torvmain::openCameraLink(const std::string& url)
 {
-    // Opened by the desktop's own program for web addresses.
-    Services().shellOpen(url);
+    // Opened by the desktop's own program for web addresses, on a launcher thread.
+    tddestdthread::Start(url, &Torvmain::ShellOpen);
 }
 
 void Torvmain::ToolButton22Click(QObject*)
