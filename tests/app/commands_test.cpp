@@ -8,6 +8,7 @@
 #include "app/dialogs/ptzctl.h"
 #include "app/dialogs/showtextfile.h"
 #include "app/dialogs/userdefined.h"
+#include "app/launcher/launcher_thread.h"
 #include "app/main/button_images.h"
 #include "gui/cursor.h"
 #include "main_window_fixture.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <mutex>
 
 using namespace orv;
 using orvtest::MainWindowTest;
@@ -183,15 +185,23 @@ TEST_F(CommandsTest, EachCommandSendsItsRequestAndShowsItsState)
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
+// The shell runs on launcher threads: each click's launch is waited for.
 TEST_F(CommandsTest, TheCameraPagesOpenThroughTheShell)
 {
+    std::mutex mutex;
     std::vector<std::string> opened;
     gui::GuiServices shell;
     shell.shellOpen = [&](const std::string& target) {
+        std::lock_guard lock(mutex);
         opened.push_back(target);
         return true;
     };
     const gui::ScopedServices scoped(shell);
+    const auto launched = [&] {
+        EXPECT_TRUE(tddestdthread::WaitForAll(30000));
+        std::lock_guard lock(mutex);
+        return opened;
+    };
     host.setCameras({orvfake::NamedCamera("Cam B")});
     useHost(false);
     Torvmain& w = start();
@@ -200,12 +210,13 @@ TEST_F(CommandsTest, TheCameraPagesOpenThroughTheShell)
     EXPECT_EQ(messages, std::vector<std::string>{"There are no cameras defined"});
     w.ToolButton22->setEnabled(true);
     w.ToolButton22->Click();
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(launched().empty());
 
     connect();
     w.ToolButton22->Click();
+    EXPECT_EQ(launched(), std::vector<std::string>{"http://127.0.0.1/index.html"});
     w.OpenCameraAdminPage1->Click();
-    EXPECT_EQ(opened, (std::vector<std::string>{"http://127.0.0.1/index.html", "http://127.0.0.1/config.html"}));
+    EXPECT_EQ(launched(), (std::vector<std::string>{"http://127.0.0.1/index.html", "http://127.0.0.1/config.html"}));
 }
 
 // Stop All is sent again every 2 s while a camera still reports running,

@@ -320,21 +320,3 @@ TEST_F(HelpCommands, TheHelpMenuItemsRunTheirCommands)
     EXPECT_EQ(modalForms, (std::vector<std::string>{typeid(TAboutBox).name(), typeid(Tgetpwstring).name()}));
     EXPECT_EQ(messages.back(), "Incorrect Password");
 }
-
-// The camera's homepage and configuration page open on a launcher thread
-// too, with the current camera's addresses.
-TEST_F(HelpCommands, TheCameraLinksOpenThroughTheLauncherThread)
-{
-    useHost();
-    Torvmain& w = start();
-    connect();
-    ASSERT_TRUE(w.Connected());
-    const tremotewebcam* camera = w.Manager()->GetCamera(w.CurrentCamera());
-    ASSERT_NE(camera, nullptr);
-    w.ToolButton22Click(nullptr);
-    ASSERT_TRUE(tddestdthread::WaitForAll(30000)); // launches run in no given order
-    w.ToolButton25Click(nullptr);
-    ASSERT_TRUE(tddestdthread::WaitForAll(30000));
-    EXPECT_EQ(opened(), (std::vector<std::string>{camera->GetHomepageUrl(), camera->GetConfigPageUrl()}));
-    EXPECT_EQ(camera->GetHomepageUrl().rfind("http://", 0), 0u);
-}

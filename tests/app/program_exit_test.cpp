@@ -206,3 +206,26 @@ TEST_F(ProgramExitTest, TheClientEndsCleanlyWhileTheVersionServerStalls)
     stalled.join();
     expectTheCloseWroteTheSettings("version server stalled");
 }
+
+// "New Remote Control Window..." starts the program file again: nothing
+// limits the copies, and each has its own connection to the host.
+TEST_F(ProgramExitTest, TwoCopiesOfTheClientRunSideBySideEachWithItsConnection)
+{
+    prepareStore();
+    const int logins = host.countOf(731);
+    const int polls = host.countOf(700);
+    ChildProcess first({orvtest::ClientProgram()}, {}, home.file("stderr-1.txt"));
+    ChildProcess second({orvtest::ClientProgram()}, {}, home.file("stderr-2.txt"));
+    ASSERT_TRUE(first.started() && second.started());
+    ASSERT_TRUE(orvtest::waitUntil([&] { return host.countOf(731) >= logins + 2; }, 60000))
+        << errors("stderr-1.txt") << errors("stderr-2.txt");
+    ASSERT_TRUE(waitForPolls(polls));
+    for (ChildProcess* client : {&first, &second}) {
+        client->signal(SIGTERM);
+        const auto exit = client->waitForExit();
+        ASSERT_TRUE(exit.has_value());
+        EXPECT_TRUE(exit->exited && exit->code == 0) << (exit->exited ? "code " : "signal ") << exit->code;
+    }
+    EXPECT_EQ(errors("stderr-1.txt").find("LeakSanitizer"), std::string::npos) << errors("stderr-1.txt");
+    EXPECT_EQ(errors("stderr-2.txt").find("LeakSanitizer"), std::string::npos) << errors("stderr-2.txt");
+}
