@@ -262,6 +262,7 @@ void TDrawGrid::mousePressEvent(QMouseEvent* e)
     lastPressGlobal_ = e->globalPosition().toPoint();
     setFocus(Qt::MouseFocusReason);
     if (e->button() == Qt::LeftButton) {
+        clickPending_ = e->type() == QEvent::MouseButtonPress;
         int c, r;
         MouseToCell(p.x(), p.y(), c, r);
         if (c >= 0)
@@ -277,6 +278,10 @@ void TDrawGrid::mouseReleaseEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     if (OnMouseUp)
         RunGuarded([&] { OnMouseUp(this, MouseButtonOf(e->button()), ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
+    if (e->button() == Qt::LeftButton && clickPending_) {
+        clickPending_ = false;
+        Fire(OnClick, this);
+    }
 }
 
 void TDrawGrid::mouseMoveEvent(QMouseEvent* e)

@@ -2,8 +2,10 @@
 // OnDrawCell paints each visible cell through a canvas; MouseToCell and
 // CellRect map between points and cells; InvalidateCell marks one cell and
 // Update paints what is marked at once. A click selects the cell under it
-// (asking OnSelectCell) before OnMouseDown runs; SetSelectionSilently moves
-// the selection without asking. Rows scroll whole (TopRow).
+// (asking OnSelectCell) before OnMouseDown runs, and a left button let go
+// after a single press is a click (OnClick, after OnMouseUp; the release
+// that ends a double click is none); SetSelectionSilently moves the
+// selection without asking. Rows scroll whole (TopRow).
 #pragma once
 
 #include "gui/canvas.h"
@@ -84,7 +86,7 @@ public:
     TDrawCellEvent OnDrawCell;
     TSelectCellEvent OnSelectCell;
     TMouseEvent OnMouseDown, OnMouseUp, OnMouseMove;
-    TNotifyEvent OnDblClick;
+    TNotifyEvent OnClick, OnDblClick;
     TKeyEvent OnKeyDown, OnKeyUp;
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
@@ -122,6 +124,7 @@ private:
     TCanvas* paintCanvas_ = nullptr;
     std::unique_ptr<TCanvas> idleCanvas_;
     QPoint lastPressGlobal_;
+    bool clickPending_ = false; // a single left press waits for its release
 };
 
 } // namespace orv::gui

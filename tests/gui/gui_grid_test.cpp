@@ -107,6 +107,26 @@ TEST_F(GridFixture, AClickSelectsTheCellBeforeOnMouseDownAndMaySeeRefusal)
     EXPECT_EQ(grid->Row(), 0);
 }
 
+TEST_F(GridFixture, ALeftClickIsOneClickAndADoubleClickIsNoSecond)
+{
+    std::vector<std::string> events;
+    grid->OnMouseUp = [&](QObject*, TMouseButton, TShiftState, int, int) { events.push_back("up"); };
+    grid->OnClick = [&](QObject*) { events.push_back("click " + std::to_string(grid->Col())); };
+    grid->OnDblClick = [&](QObject*) { events.push_back("double"); };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(15, 5));
+    EXPECT_EQ(events, (std::vector<std::string>{"up", "click 1"}));
+    events.clear();
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint(25, 5));
+    EXPECT_EQ(events, std::vector<std::string>{"up"});
+    events.clear();
+    // A double click as the window system delivers it: a click, then the
+    // second press as a double click, then its release.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(35, 5));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(35, 5));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(35, 5));
+    EXPECT_EQ(events, (std::vector<std::string>{"up", "click 3", "double", "up"}));
+}
+
 TEST_F(GridFixture, ScrollingMovesWholeRows)
 {
     EXPECT_EQ(grid->VisibleRowCount(), 3);

@@ -17,6 +17,14 @@ inline char Latin1Lower(char ch)
     return ch;
 }
 
+inline char Latin1Upper(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return static_cast<char>(c - 32);
+    return ch;
+}
+
 inline std::string Latin1LowerCase(std::string_view text)
 {
     std::string out(text);
