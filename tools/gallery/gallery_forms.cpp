@@ -49,6 +49,7 @@
 #include "remote/protocol/request_codes.h"
 #include "remote/settings/host_file_record.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
 
@@ -148,6 +149,19 @@ void FillCameraTypeEditor(orv::Tdefcamtype& f)
     f.ProtocolCombo->SetItemIndex(1);
 }
 
+// Recordings on the Recordings page: three hours of a day and a name that
+// is no date, the second one selected. The grid is laid out for the width
+// it has on the shown window, as when the user picks the page.
+void SampleRecordings(orv::Torvmain& f)
+{
+    f.PageControl2->SetActivePage(f.RecordingsSheet);
+    f.show();
+    QCoreApplication::processEvents();
+    f.RecordingsBrowser()->SetFiles({"2023031509.MJPG", "2023031510.MJPG", "2023031511.MJPG", "gate-camera.mjpg"});
+    f.RecordingsBrowser()->SetCurrent(1);
+    f.RecordingsLabel->SetCaption(" 4 files");
+}
+
 // The player on the simulated host's recording, at its first frame, with a
 // caption.
 void SamplePlayer(GallerySample& s)
@@ -225,7 +239,7 @@ void SampleMask(GallerySample& s)
 const std::vector<GalleryEntry>& GalleryForms()
 {
     static const std::vector<GalleryEntry> forms = {
-        {"Torvmain", [](GallerySample& s) { auto& f = Form<orv::Torvmain>(); f.Init(); f.resize(900, 600); s.Grab(f, f.PageControl2); }},
+        {"Torvmain", [](GallerySample& s) { auto& f = Form<orv::Torvmain>(); f.Init(); f.resize(900, 600); SampleRecordings(f); s.Grab(f, f.PageControl2); }},
         {"Tselthumbsize", [](GallerySample&) { int w, h; Form<orv::Tselthumbsize>().Execute(GallerySample::Picture(320, 240), "Cam001", w, h); }},
         {"Tgetpwstring", [](GallerySample&) { Form<orv::Tgetpwstring>().AskPassword("Enter Password"); }},
         {"Tquickbar", [](GallerySample& s) { GalleryBarHost h; auto* bar = orv::gui::CreateForm<orv::Tquickbar>(h); s.Grab(*bar); delete bar; }},

@@ -186,6 +186,9 @@ void Tmjpegplayer::Open(tremotewebcammanager& manager, const std::vector<std::st
         Unload();
         throw;
     }
+    // Centred on the main window.
+    if (TForm* main = TForm::MainForm(); main && main != this && main->isVisible())
+        move(main->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     if (!closing_) // not closed from outside while the first frame was read
         ShowModal();
     Unload();
@@ -254,8 +257,12 @@ void Tmjpegplayer::CloseFromOutside()
         return;
     closing_ = true;
     stopPlaying();
+    // The reader goes now, before the camera manager it uses may go; one
+    // whose read waits is ended and goes when the player's run unwinds.
     if (reader_ && reader_->Busy())
         reader_->Abort();
+    else
+        reader_.reset();
     SetModalResult(mrCancel);
     hide();
     detachEnhancer();

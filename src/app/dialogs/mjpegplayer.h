@@ -50,7 +50,9 @@ public:
               double startTime, int32_t camera, int fileIndex);
 
     // Closes the player from outside (the program's close): stops playing,
-    // ends a read that waits and ends the modal run.
+    // frees the reader (a read that waits is ended instead, and the reader
+    // goes when the player's run unwinds) and ends the modal run. Call it
+    // before the camera manager goes.
     void CloseFromOutside();
     bool IsOpen() const { return open_; }
 

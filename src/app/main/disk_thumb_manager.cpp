@@ -160,6 +160,15 @@ void tdiskthumbmanager::GridDblClick(QObject*)
     Fire(OnOpen, nullptr);
 }
 
+void tdiskthumbmanager::OpenEntry(int index)
+{
+    if (index < 0 || index >= static_cast<int>(files_.size()))
+        return;
+    const int columns = std::max(1, grid_.ColCount());
+    grid_.SetSelectionSilently(index % columns, index / columns);
+    GridDblClick(nullptr);
+}
+
 void tdiskthumbmanager::GridDrawCell(QObject*, int col, int row, const TRect& rect, TGridDrawState)
 {
     TCanvas& canvas = grid_.Canvas();

@@ -49,6 +49,10 @@ public:
     int CurrentIndex() const { return currentIndex_; }
     const std::string& CurrentName() const { return currentName_; }
 
+    // As a double click on the entry's cell (nothing for an index outside
+    // the list, or while inactive).
+    void OpenEntry(int index);
+
     // The grid's events.
     void GridClick(QObject* sender);
     void GridDblClick(QObject* sender);

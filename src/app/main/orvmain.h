@@ -7,6 +7,7 @@
 #include "app/acprinter.h"
 #include "app/frame_rate.h"
 #include "app/main/current_picture.h"
+#include "app/main/disk_thumb_manager.h"
 #include "app/thumbnail_drag.h"
 #include "gui/canvas.h"
 #include "gui/controls.h"
@@ -121,6 +122,16 @@ public:
     void OpenFileinMJPEGViewer1Click(QObject* sender);
     void DeleteSelectedDiskPictures1Click(QObject* sender);
     const std::vector<std::string>& RecordingFiles() const { return recordingFiles_; }
+
+    // ----- the recordings grid and the player (orvmain_recordings.cpp)
+    // The browser of the Recordings page (made by Init).
+    tdiskthumbmanager* RecordingsBrowser() const { return diskThumbs_.get(); }
+    // Opens the recording selected in the grid in the MJPEG player (the
+    // grid's double click): the grid's sorted list and index, the current
+    // camera, its upside-down byte, playing from the start.
+    void OpenRecordingInPlayer(QObject* sender);
+    // Shows the Recordings page as the user's pick of its tab does.
+    void ShowRecordingsPage();
 
     // ----- the camera bar (orvmain_commands_cambar.cpp)
     void Button2Click(QObject* sender);
@@ -417,6 +428,11 @@ private:
     // The recordings grid's part: the file list shown, the recording picked.
     void showRecordingFiles();
     std::string selectedRecording() const;
+    // Init's steps for the recordings grid: the browser on DrawGrid12, and
+    // its events wired; the player closed at the close.
+    void createRecordingsBrowser();
+    void connectRecordingsBrowser();
+    void closeRecordingPlayer();
     // Init's steps.
     void resetSessionState();
     // Reads the records and writes CONFIG, EXTRA and EXTRA1 back; a store
@@ -478,6 +494,7 @@ private:
     std::string programFolder_;
     std::string dataFolder_;
     std::vector<std::string> recordingFiles_;
+    std::unique_ptr<tdiskthumbmanager> diskThumbs_;
     std::vector<std::string> printList_; // kept sorted
     std::array<int32_t, 4> quadCameras_{1, 2, 3, 4};
     int zoomMode_ = -1;

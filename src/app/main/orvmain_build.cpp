@@ -201,6 +201,11 @@ void Torvmain::buildPages()
     RecordingsLabel = new TLabel(RecordingsSheet);
     DrawGrid12 = new TDrawGrid(RecordingsSheet);
     DrawGrid12->setObjectName("DrawGrid12");
+    DrawGrid12->DefaultDrawing = false;
+    DrawGrid12->SetScrollBars(TScrollStyle::ssVertical);
+    DrawGrid12->SetGridLineWidth(0); // cells abut: the browser counts 80-pixel columns
+    DrawGrid12->SetDefaultColWidth(tdiskthumbmanager::kCellWidth);
+    DrawGrid12->SetDefaultRowHeight(tdiskthumbmanager::kCellHeight);
     DockingOf(RecordingsSheet).Add(RecordingsLabel, TAlign::alTop, 20);
     DockingOf(RecordingsSheet).Add(DrawGrid12, TAlign::alClient);
 

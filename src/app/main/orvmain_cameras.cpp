@@ -90,6 +90,10 @@ void Torvmain::ShowCurrentCamera(int32_t number)
     InvalidateCameraCell(number);
     camera->SetEventFlag(0);
 
+    if (diskThumbs_) { // the recordings of this camera
+        diskThumbs_->SetDataFolder(dataFolder_);
+        diskThumbs_->CameraShown();
+    }
     patrolbtn->setEnabled(false);
     patrolbtn->SetImageIndex(ButtonImage::PatrolOff);
     UpdateCameraStatus();

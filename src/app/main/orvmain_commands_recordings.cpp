@@ -1,7 +1,6 @@
 // The picture pages' change and the Recordings page: the list of the
-// current camera's recordings on the host (request 736) and the recordings
-// grid's menu. The grid itself (its cells, selection and player) is the
-// recordings browser's: the lines marked "grid:" are where it comes in.
+// current camera's recordings on the host (request 736), shown by the
+// recordings browser, and the recordings grid's menu.
 #include "app/dialogs/mjpproperties.h"
 #include "app/form_registry.h"
 #include "app/main/orvmain.h"
@@ -13,17 +12,23 @@ using namespace gui;
 
 void Torvmain::showRecordingFiles()
 {
-    // grid: hand recordingFiles_ to the recordings grid.
+    if (diskThumbs_)
+        diskThumbs_->SetFiles(recordingFiles_);
 }
 
 std::string Torvmain::selectedRecording() const
 {
-    // grid: the recording selected in the recordings grid.
-    return {};
+    if (!diskThumbs_)
+        return {};
+    const std::vector<std::string>& files = diskThumbs_->Files();
+    const int index = diskThumbs_->CurrentIndex();
+    return index >= 0 && index < static_cast<int>(files.size()) ? files[static_cast<size_t>(index)] : std::string();
 }
 
 void Torvmain::PageControl2Change(QObject*)
 {
+    if (diskThumbs_)
+        diskThumbs_->PageChanged();
     if (pageActive(RecordingsSheet)) {
         RecordingsLabel->SetCaption(" Fetching Filenames");
         RecordingsLabel->repaint();
@@ -62,7 +67,8 @@ void Torvmain::DeleteSelectedDiskPictures1Click(QObject*)
 {
     beginCommand();
     ConfirmAdminPassword();
-    // grid: set the grid's stop flag.
+    if (diskThumbs_)
+        diskThumbs_->Stop = true;
     // The grid keeps no selection to delete.
     MessageDlg(LoadResString(msg::NoPicturesToDelete), TMsgDlgType::mtWarning, mbOK);
 }

@@ -18,7 +18,10 @@ void Torvmain::resizetimerTimer()
     // and stays at least 30 wide.
     const int panel = std::min(Docking().Extent(pagecontrol1), Docking().MaxExtent(pagecontrol1, 30));
     Docking().SetExtent(pagecontrol1, std::max(30, panel));
-    if (pageActive(SinglePictureSheet)) {
+    if (pageActive(RecordingsSheet)) {
+        if (diskThumbs_)
+            diskThumbs_->LayoutGrid();
+    } else if (pageActive(SinglePictureSheet)) {
         if (currentPicture_ && !currentPicture_->Empty())
             RedisplayCurrentPicture();
     } else if (pageActive(QuadSheet)) {

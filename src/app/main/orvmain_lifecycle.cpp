@@ -123,13 +123,18 @@ void Torvmain::Init()
         if (CONFIG.OverallFpsChecked())
             OverallFramesPerSecOFPS1->SetChecked(true);
     });
-    // The recordings grid comes with its own page.
-    Step(LoadResString(msg::ErrorStartingManager).c_str(), [&] { SetCurrentPicture(); });
+    Step(LoadResString(msg::ErrorStartingManager).c_str(), [&] {
+        SetCurrentPicture();
+        createRecordingsBrowser();
+    });
     Step(LoadResString(msg::ErrorThumbHandler).c_str(), [&] { makePrinter(); });
     busy_ = false;
     Step(kInitError2, [&] { restoreWindowPlacement(); });
     chooseDataFolder();
-    Step(kInitError3, [&] { zoomMode_ = kZoomFit; });
+    Step(kInitError3, [&] {
+        connectRecordingsBrowser();
+        zoomMode_ = kZoomFit;
+    });
     // The camera manager, not connected yet.
     programFolder_ = WithTrailingSlash(ProgramFolder());
     manager_ = newCameraManager();
@@ -265,6 +270,7 @@ void Torvmain::chooseDataFolder()
             dataFolder_.clear();
         if (!dataFolder_.empty())
             dataFolder_ = WithTrailingSlash(dataFolder_);
+        diskThumbs_->SetDataFolder(dataFolder_);
     } catch (const std::exception&) {
         dataFolder_.clear(); // no usable data folder: files are found from the current one
     }
@@ -289,7 +295,10 @@ void Torvmain::FormShow(QObject*)
     }
     if (colorDepth_ <= 8)
         MessageDlg(kFewColoursWarning, TMsgDlgType::mtInformation, mbOK);
-    Step(kInitError6, [&] { Image1->setAttribute(Qt::WA_OpaquePaintEvent); });
+    Step(kInitError6, [&] {
+        diskThumbs_->Active = true;
+        Image1->setAttribute(Qt::WA_OpaquePaintEvent);
+    });
     starttimer.SetEnabled(true);
 }
 
@@ -317,6 +326,9 @@ void Torvmain::FormClose(QObject*, TCloseAction&)
     if (closedOnce_)
         return;
     closedOnce_ = true;
+    closeRecordingPlayer();
+    if (diskThumbs_)
+        diskThumbs_->Stop = true; // the grid's work ends
     rememberWindowState();
     writeSettingsAtClose();
     releaseCameraBar();
