@@ -31,12 +31,14 @@
 #include "app/dialogs/printstatus.h"
 #include "app/dialogs/progress.h"
 #include "app/dialogs/ptz.h"
+#include "app/dialogs/ptzctl.h"
 #include "app/dialogs/quenseldir.h"
 #include "app/dialogs/schedule_edit.h"
 #include "app/dialogs/selectwebcam.h"
 #include "app/dialogs/selthumbsize.h"
 #include "app/dialogs/showtextfile.h"
 #include "app/dialogs/slistedit.h"
+#include "app/dialogs/userdefined.h"
 #include "app/dialogs/waitdownload.h"
 #include "app/form_registry.h"
 #include "app/dialogs/quickbar.h"
@@ -44,6 +46,8 @@
 #include "fakes/fake_camera_host.h"
 #include "media/avi_compression_form.h"
 #include "platform/jpeg/jpeg_codec.h"
+#include "remote/cameras/camera_type_file.h"
+#include "remote/cameras/camera_types.h"
 #include "remote/cameras/webcam_manager.h"
 #include "remote/captions/global_caption_record.h"
 #include "remote/protocol/request_codes.h"
@@ -191,6 +195,22 @@ void SamplePlayer(GallerySample& s)
     player.SetCaptionSettings(nullptr);
 }
 
+// The PTZ panel for a camera of the sample type, saved and loaded as the
+// camera manager loads types.
+void ShowPtzPanel(GallerySample& s)
+{
+    static orv::CameraTypeList types;
+    const orv::CameraTypeRecord type = SampleCameraType();
+    orv::WriteCameraTypeFile(s.File(orv::CameraTypeFileName(type.Name())), type);
+    types.Load(s.Home());
+    auto& f = Form<orv::Tptzctl>();
+    f.CurrentCameraType = [name = type.Name()] { return std::optional<std::string>(name); };
+    f.CameraTypes = [] { return &types; };
+    f.show();
+    s.Grab(f);
+    f.hide();
+}
+
 const std::vector<orv::WebcamListEntry> kSampleWebcams = {
     {"Harbour", "http://cams.example.invalid/harbour.jpg", "http://example.invalid/harbour"},
     {"Market Square", "http://town.invalid/square.jpg", "http://town.invalid/"},
@@ -282,6 +302,8 @@ const std::vector<GalleryEntry>& GalleryForms()
         {"Tpagesetup", [](GallerySample&) { int32_t rows = 2, columns = 3; Form<orv::Tpagesetup>().Execute(rows, columns); }},
         {"Tprintstatus", [](GallerySample&) { SamplePrintStatus(); }},
         {"Tgetperiod", [](GallerySample&) { double start = 45000 + 14 / 24.0, end = start + 1 / 24.0 - 1 / 86400.0; Form<orv::Tgetperiod>().Execute(start, end); }},
+        {"Tptzctl", [](GallerySample& s) { ShowPtzPanel(s); }},
+        {"Tuserdefined", [](GallerySample& s) { auto& f = Form<orv::Tuserdefined>(); f.Setup(SampleCameraType().Functions()); f.show(); s.Grab(f); f.hide(); }},
     };
     return forms;
 }

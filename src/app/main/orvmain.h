@@ -38,6 +38,8 @@ namespace orv {
 
 class TnetHTTP;
 class VersionCheckThread;
+class Tptzctl;
+class Tuserdefined;
 
 class Torvmain : public gui::TForm {
 public:
@@ -415,6 +417,13 @@ private:
     // One extra-function or pan/tilt/zoom request (the busy flag, cursor and
     // failure message of all three).
     void sendCameraFunction(const std::function<void(tremotewebcam&)>& send);
+    // The two panels, wired to this window (the current camera, the sends,
+    // the button a closed panel releases).
+    Tuserdefined& userDefinedPanel();
+    Tptzctl& ptzPanel();
+    // SelectCamera's part: the new camera's functions handed over, the
+    // pan/tilt/zoom panel set up again for it when shown.
+    void showCameraInPanels(const tremotewebcam& camera);
     void openCameraLink(const std::string& url);
     // The Preferences dialog on the window's records at a page; the manager
     // is replaced when the host address changed and replaceManager is set.

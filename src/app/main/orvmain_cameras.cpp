@@ -122,6 +122,7 @@ void Torvmain::SelectCamera(int32_t number)
         }
     }
     ShowCurrentCamera(number);
+    showCameraInPanels(*camera);
     UpdateCameraStatus();
     DrawGrid11->Update();
 }

@@ -84,7 +84,7 @@ void Torvmain::ToolButton25Click(QObject*)
 void Torvmain::udbuttonClick(QObject*)
 {
     beginCommand();
-    Tuserdefined& panel = FormRegistry::Instance().Get<Tuserdefined>();
+    Tuserdefined& panel = userDefinedPanel();
     const QPoint corner = udbutton->mapToGlobal(QPoint(udbutton->width(), udbutton->height()));
     panel.move(corner.x() + 5, corner.y() - 270);
     if (udbutton->Down()) {
@@ -98,7 +98,7 @@ void Torvmain::udbuttonClick(QObject*)
 void Torvmain::ptzbtnClick(QObject*)
 {
     beginCommand();
-    Tptzctl& panel = FormRegistry::Instance().Get<Tptzctl>();
+    Tptzctl& panel = ptzPanel();
     if (!ptzPlaced_) {
         const QPoint corner = ptzbtn->mapToGlobal(QPoint(ptzbtn->width(), ptzbtn->height()));
         panel.move(corner.x() + 5, corner.y() - 182);
