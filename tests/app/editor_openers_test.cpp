@@ -40,7 +40,7 @@ TEST_F(MainWindowTest, EveryEditorOpensByItsClass)
         return int(mrCancel);
     };
     const std::vector<std::string> classes = EditorFormClasses();
-    EXPECT_EQ(classes, (std::vector<std::string>{"Tschedule_edit", "Tmaskedit", "Talarm_schedule", "Talarmedit",
+    EXPECT_EQ(classes, (std::vector<std::string>{"Tdefcamtype", "Tschedule_edit", "Tmaskedit", "Talarm_schedule", "Talarmedit",
                                                  "Tftpsettingdlg", "Tpercamftpdlg", "Tpatrol_schedule_edit"}));
     for (const std::string& formClass : classes)
         EXPECT_TRUE(OpenEditorForm(formClass, w)) << formClass;

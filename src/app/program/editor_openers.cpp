@@ -2,6 +2,7 @@
 
 #include "app/dialogs/alarm_schedule.h"
 #include "app/dialogs/alarmedit.h"
+#include "app/dialogs/defcamtype.h"
 #include "app/dialogs/ftpsettingdlg.h"
 #include "app/dialogs/maskedit.h"
 #include "app/dialogs/patrol_schedule_edit.h"
@@ -37,6 +38,7 @@ struct Opener {
 const std::vector<Opener>& Openers()
 {
     static const std::vector<Opener> openers = {
+        {"Tdefcamtype", [](Torvmain&) { Form<Tdefcamtype>().Execute(); }},
         {"Tschedule_edit", [](Torvmain&) { Form<Tschedule_edit>().Execute(); }},
         {"Tmaskedit",
          [](Torvmain& main) {

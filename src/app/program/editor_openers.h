@@ -1,7 +1,7 @@
 // Opening, by form class, the editors that no command of the main window
-// opens (the schedule, FTP, alarm and mask editors), as an unattended run's
-// "open|FORM" step does: each runs modally on the main window's records or
-// its current camera.
+// opens (the camera-type, schedule, FTP, alarm and mask editors), as an
+// unattended run's "open|FORM" step does: each runs modally on the main
+// window's records or its current camera.
 #pragma once
 
 #include <string>
