@@ -287,3 +287,26 @@ TEST_F(CameraPanelsTest, AFunctionThatCannotStartSaysSoAndARefusedOneSaysNothing
     EXPECT_EQ(host.cameraCommands(1), (std::vector<CameraCommand>{{743, 1, 801}}));
     EXPECT_EQ(messages.size(), 1u);
 }
+
+TEST_F(CameraPanelsTest, WithNoCurrentCameraEverythingIsOffAndNothingIsSent)
+{
+    useHost();
+    Torvmain& w = start();
+    // Not connected, the buttons are off: their handlers are called directly.
+    EXPECT_FALSE(w.ptzbtn->isEnabled());
+    w.ptzbtn->SetDown(true);
+    w.ptzbtnClick(w.ptzbtn);
+    w.udbutton->SetDown(true);
+    w.udbuttonClick(w.udbutton);
+    ASSERT_TRUE(ptz().isVisible());
+    EXPECT_TRUE(enabledPtzButtons().empty());
+    EXPECT_EQ(ptz().PresetList->Count(), 0);
+    EXPECT_EQ(ptz().TypeIndex(), -1);
+    for (gui::TButton* b : functions().FunctionButtons)
+        EXPECT_FALSE(b->isEnabled());
+    ptz().GotoPreset->click();
+    w.SendUserFunction(1);
+    EXPECT_TRUE(host.requests().empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(w.Busy());
+}
