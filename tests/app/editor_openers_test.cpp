@@ -5,6 +5,7 @@
 // lastpic.jpg.
 #include "app/dialogs/alarmedit.h"
 #include "app/dialogs/ftpsettingdlg.h"
+#include "app/dialogs/ledcolors.h"
 #include "app/dialogs/maskedit.h"
 #include "app/program/editor_openers.h"
 #include "main_window_fixture.h"
@@ -39,12 +40,23 @@ TEST_F(MainWindowTest, EveryEditorOpensByItsClass)
         opened.push_back(ClassOf(form));
         return int(mrCancel);
     };
+    const std::vector<std::string> editors = {"Tdefcamtype", "Tschedule_edit", "Tmaskedit",     "Talarm_schedule",
+                                              "Talarmedit",     "Tftpsettingdlg", "Tpercamftpdlg",
+                                              "Tpatrol_schedule_edit"};
+    std::vector<std::string> all = editors;
+    all.insert(all.end(), {"Tledcolors", "Tquickbar"});
     const std::vector<std::string> classes = EditorFormClasses();
-    EXPECT_EQ(classes, (std::vector<std::string>{"Tdefcamtype", "Tschedule_edit", "Tmaskedit", "Talarm_schedule", "Talarmedit",
-                                                 "Tftpsettingdlg", "Tpercamftpdlg", "Tpatrol_schedule_edit"}));
+    EXPECT_EQ(classes, all);
     for (const std::string& formClass : classes)
         EXPECT_TRUE(OpenEditorForm(formClass, w)) << formClass;
-    EXPECT_EQ(opened, classes);
+    EXPECT_EQ(opened, editors) << "the editors run modally";
+    EXPECT_TRUE(FormRegistry::Instance().Get<Tledcolors>().isVisible());
+    Tquickbar* bar = w.CameraBar();
+    ASSERT_NE(bar, nullptr) << "opened as its hidden button opens it";
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(w.Button2->Down());
+    EXPECT_TRUE(OpenEditorForm("Tquickbar", w));
+    EXPECT_EQ(w.CameraBar(), bar) << "an open bar stays";
     EXPECT_FALSE(OpenEditorForm("Torvmain", w));
     EXPECT_FALSE(OpenEditorForm("tmaskedit", w));
     EXPECT_TRUE(messages.empty());

@@ -6,6 +6,7 @@
 #include "gui/color.h"
 #include "platform/registry/registry.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
@@ -87,6 +88,13 @@ void Tquickbar::BuildForm()
     popMenu.Add("&Close Cambar", [this](QObject*) { close(); });
     popMenu.AddSeparator();
     popMenu.Add("Exit", [this](QObject*) { callHost([this] { host_.QuickBarExit(); }); });
+
+    // The menu's items are the form's actions too, so that they can be
+    // found by caption as the main window's are.
+    std::vector<QAction*> items;
+    popMenu.Items().CollectActions(items);
+    for (QAction* item : items)
+        addAction(item);
 
     for (const char* caption : {"Remove from Cambar", "Start Camera", "Stop Camera", "Edit Camera", "Copy Picture",
                                 "Open Camera's Homepage"})

@@ -81,6 +81,10 @@ public:
     bool OverDropArea(QPoint global) const override;
     void DroppedText(const std::string& text) override { LastDroppedText = text; } // no action taken
 
+    // The main window showed a camera: the bar takes no action on it.
+    void CameraShown(int32_t camera) { shownCamera_ = camera; }
+    int32_t ShownCamera() const { return shownCamera_; }
+
     // Would add a camera button for a dragged camera above 0. The bar keeps
     // no camera buttons, so nothing is added and butpopup is never shown.
     void AddCamera(int32_t camera) { (void)camera; }
@@ -102,6 +106,7 @@ private:
 
     QuickBarHost& host_;
     int hostCalls_ = 0;
+    int32_t shownCamera_ = 0;
     bool releasePending_ = false;
     media::TOleDragDrop* dropTarget_ = nullptr;
 };

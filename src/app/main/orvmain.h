@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/acprinter.h"
+#include "app/dialogs/quickbar.h"
 #include "app/frame_rate.h"
 #include "app/main/current_picture.h"
 #include "app/main/disk_thumb_manager.h"
@@ -41,7 +42,7 @@ class VersionCheckThread;
 class Tptzctl;
 class Tuserdefined;
 
-class Torvmain : public gui::TForm {
+class Torvmain : public gui::TForm, private QuickBarHost {
 public:
     Torvmain();
     ~Torvmain() override;
@@ -142,6 +143,8 @@ public:
     void Exit2Click(QObject* sender);
     // The bar closed itself from its own menu.
     void CameraBarClosed();
+    // The camera bar while it exists.
+    Tquickbar* CameraBar() const { return cambar_; }
 
     // ----- Help (orvmain_commands_help.cpp)
     void Contents1Click(QObject* sender); // F1
@@ -432,8 +435,15 @@ private:
     void replaceManager();
     // The camera bar: creating and releasing the form (its own helpers).
     void openCameraBar();
-    void closeCameraBar();
     void forgetCameraBar();
+    // What the bar asks of the window (QuickBarHost).
+    void QuickBarStartAll() override;
+    void QuickBarStopAll() override;
+    void QuickBarRestore() override;
+    void QuickBarClosed() override;
+    void QuickBarExit() override;
+    void QuickBarShowMain() override;
+    void QuickBarShiftState(gui::TShiftState shift) override;
     // The recordings grid's part: the file list shown, the recording picked.
     void showRecordingFiles();
     std::string selectedRecording() const;
@@ -531,7 +541,7 @@ private:
     gui::TShiftState lastShiftState_ = 0;
     std::unique_ptr<tacprinter> printer_;
     std::unique_ptr<PictureCaptioner> captioner_;
-    QPointer<gui::TForm> cambar_;
+    QPointer<Tquickbar> cambar_;
     // The version check (orvmain_version_check.cpp): the window's own HTTP component
     // (made at its first use) with the reply text its transfer event fills,
     // and the start-up check's thread.

@@ -28,8 +28,10 @@ Torvmain::Torvmain() = default;
 
 Torvmain::~Torvmain()
 {
-    // The manager's callbacks point here: make sure none can run any more.
+    // The manager's callbacks and the camera bar point here: make sure none
+    // can run any more.
     manager_.reset();
+    delete cambar_.data();
 }
 
 void Torvmain::BuildForm()

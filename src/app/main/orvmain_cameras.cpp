@@ -89,6 +89,8 @@ void Torvmain::ShowCurrentCamera(int32_t number)
 
     InvalidateCameraCell(number);
     camera->SetEventFlag(0);
+    if (cambar_)
+        cambar_->CameraShown(number);
 
     if (diskThumbs_) { // the recordings of this camera
         diskThumbs_->SetDataFolder(dataFolder_);

@@ -1,8 +1,9 @@
 // The camera bar's side of the main window: the hidden "cambar" button that
 // creates and releases the bar, and the three entries the bar calls: its
 // "Restore Orvalen" (ShowTessaly1Click), its "Exit" (Exit2Click) and the
-// notice that it closed itself (CameraBarClosed). Creating the bar and
-// letting it save its position are the bar's own (the lines marked "bar:").
+// notice that it closed itself (CameraBarClosed); and what else the bar
+// asks of the window (QuickBarHost): Start All, Stop All, showing the
+// window, the shift state.
 #include "app/main/orvmain.h"
 
 namespace orv {
@@ -11,13 +12,21 @@ using namespace gui;
 
 void Torvmain::openCameraBar()
 {
-    // bar: create the camera bar, show it and keep it in cambar_.
+    // The bar shows itself as it is created.
+    cambar_ = CreateForm<Tquickbar>(static_cast<QuickBarHost&>(*this));
 }
 
-void Torvmain::closeCameraBar()
+void Torvmain::releaseCameraBar()
 {
-    // bar: let the bar save its position first.
-    releaseCameraBar();
+    // Only a bar that exists (the stored flag may say it was shown in an
+    // earlier run). The bar frees itself once any call of its own into this
+    // window has returned (its "Exit" closes the window and lands here).
+    Tquickbar* bar = cambar_;
+    if (!bar)
+        return;
+    cambar_ = nullptr;
+    bar->SaveSettings();
+    bar->Release();
 }
 
 void Torvmain::forgetCameraBar()
@@ -43,7 +52,7 @@ void Torvmain::Button2Click(QObject*)
     ConfirmActionPassword();
     Button2->setEnabled(false);
     if (cambar_) {
-        closeCameraBar();
+        releaseCameraBar();
         EXTRA1.SetCameraBarShown(false);
     } else {
         EXTRA1.SetCameraBarShown(true);
@@ -75,5 +84,20 @@ void Torvmain::CameraBarClosed()
     } forget{*this};
     ConfirmActionPassword();
 }
+
+void Torvmain::QuickBarStartAll() { ToolButton8Click(nullptr); }
+void Torvmain::QuickBarStopAll() { ToolButton9Click(nullptr); }
+void Torvmain::QuickBarRestore() { ShowTessaly1Click(nullptr); }
+void Torvmain::QuickBarClosed() { CameraBarClosed(); }
+void Torvmain::QuickBarExit() { Exit2Click(nullptr); }
+
+void Torvmain::QuickBarShowMain()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void Torvmain::QuickBarShiftState(TShiftState shift) { lastShiftState_ = shift & (ssShift | ssAlt | ssCtrl); }
 
 } // namespace orv

@@ -373,16 +373,6 @@ void Torvmain::writeSettingsAtClose()
     regconfig_.reset();
 }
 
-void Torvmain::releaseCameraBar()
-{
-    // Only a bar that exists (the stored flag may say it was shown in an
-    // earlier run).
-    if (cambar_) {
-        cambar_->hide();
-        delete cambar_.data();
-    }
-}
-
 void Torvmain::releaseSessionObjects()
 {
     currentPicture_.reset();

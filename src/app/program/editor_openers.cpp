@@ -3,6 +3,7 @@
 #include "app/dialogs/alarm_schedule.h"
 #include "app/dialogs/alarmedit.h"
 #include "app/dialogs/defcamtype.h"
+#include "app/dialogs/ledcolors.h"
 #include "app/dialogs/ftpsettingdlg.h"
 #include "app/dialogs/maskedit.h"
 #include "app/dialogs/patrol_schedule_edit.h"
@@ -58,6 +59,14 @@ const std::vector<Opener>& Openers()
         {"Tftpsettingdlg", [](Torvmain& main) { main.FTPSettings1Click(nullptr); }},
         {"Tpercamftpdlg", [](Torvmain&) { Form<Tpercamftpdlg>().Execute(); }},
         {"Tpatrol_schedule_edit", [](Torvmain&) { Form<Tpatrol_schedule_edit>().Execute(); }},
+        // Shown beside the main window, not modal.
+        {"Tledcolors", [](Torvmain&) { Form<Tledcolors>().show(); }},
+        // As its hidden "cambar" button opens it (a bar already open stays).
+        {"Tquickbar",
+         [](Torvmain& main) {
+             if (!main.CameraBar())
+                 main.Button2Click(main.Button2);
+         }},
     };
     return openers;
 }
