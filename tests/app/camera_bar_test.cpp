@@ -4,19 +4,24 @@
 // window, a bar closed from its menu is forgotten and the next press makes a
 // fresh one, closing the window saves and frees the bar, and "Exit" from the
 // bar's own menu frees the bar only once that menu item has returned; the
-// steps of an unattended run reach the bar and the LED colours form.
+// steps of an unattended run reach the bar and the LED colours form, and
+// ORVRC_CAMBAR opens the bar at an edge in a run of the client itself.
 #include "app/dialogs/ledcolors.h"
 #include "app/dialogs/quickbar.h"
+#include "app/program/cambar_switch.h"
 #include "app/program/steps_driver.h"
+#include "child_process.h"
 #include "app/program/steps_file.h"
 #include "main_window_fixture.h"
 #include "media/appbar/cambar_data.h"
 #include "remote/protocol/request_codes.h"
+#include "support/test_files.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <csignal>
 
 using namespace orv;
 using orvtest::MainWindowTest;
@@ -220,4 +225,55 @@ TEST_F(CameraBarTest, StepsOpenTheBarAndChooseItsItems)
     EXPECT_FALSE(w.Button2->Down());
     EXPECT_EQ(run("open|Tledcolors"), "");
     EXPECT_TRUE(FormRegistry::Instance().Get<Tledcolors>().isVisible());
+}
+
+TEST(CameraBarSwitch, NamesTheEdges)
+{
+    EXPECT_EQ(CameraBarEdgeOf("float"), media::abeFloat);
+    EXPECT_EQ(CameraBarEdgeOf("left"), media::abeLeft);
+    EXPECT_EQ(CameraBarEdgeOf("top"), media::abeTop);
+    EXPECT_EQ(CameraBarEdgeOf("right"), media::abeRight);
+    EXPECT_EQ(CameraBarEdgeOf("bottom"), media::abeBottom);
+    for (const char* other : {"", "Left", "unknown", "4", "left "})
+        EXPECT_FALSE(CameraBarEdgeOf(other).has_value()) << other;
+}
+
+// The client run whole with ORVRC_CAMBAR: the bar opens at the edge named,
+// and the close saves it there; a value naming no edge opens nothing.
+TEST_F(CameraBarTest, TheSwitchOpensTheBarAtItsEdgeInAnUnattendedRun)
+{
+    const std::string errorFile = home.file("stderr.txt");
+    {
+        orvtest::ChildProcess client({orvtest::ClientProgram()},
+                                     {{"ORVRC_CAMBAR", "middle"}, {"ORVRC_QUIT_AFTER_MS", "500"}}, errorFile);
+        ASSERT_TRUE(client.started());
+        const auto exit = client.waitForExit();
+        ASSERT_TRUE(exit.has_value());
+        EXPECT_TRUE(exit->exited && exit->code == 0) << orvtest::readFile(errorFile);
+    }
+    EXPECT_NE(orvtest::readFile(errorFile).find(
+                  "orvrc: ORVRC_CAMBAR: \"middle\" is none of float, left, top, right, bottom\n"),
+              std::string::npos)
+        << orvtest::readFile(errorFile);
+    media::CamBarData read(1, 1);
+    EXPECT_FALSE(StoredRecord(read)) << "no bar, nothing saved";
+
+    orvtest::ChildProcess client({orvtest::ClientProgram()},
+                                 {{"ORVRC_CAMBAR", "left"}, {"ORVRC_QUIT_AFTER_MS", "120000"}}, errorFile);
+    ASSERT_TRUE(client.started());
+    ASSERT_TRUE(orvtest::waitUntil(
+        [&] { return orvtest::readFile(errorFile).find("orvrc: camera bar opened: left\n") != std::string::npos; },
+        120000))
+        << orvtest::readFile(errorFile);
+    client.signal(SIGTERM);
+    const auto exit = client.waitForExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_TRUE(exit->exited && exit->code == 0) << orvtest::readFile(errorFile);
+    ASSERT_TRUE(StoredRecord(read)) << "saved as the window closed";
+    EXPECT_EQ(read.Edge(), media::abeLeft);
+    EXPECT_EQ(read.VertDockSize(), 100);
+    tregconfig store;
+    Extra1Record extra1;
+    store.ReadExtra1(extra1);
+    EXPECT_TRUE(extra1.CameraBarShown());
 }

@@ -1,5 +1,6 @@
 #include "app/program/program_main.h"
 
+#include "app/program/cambar_switch.h"
 #include "app/program/demo_switches.h"
 #include "app/dialogs/splash1.h"
 #include "app/form_registry.h"
@@ -83,6 +84,7 @@ int RunProgram()
     if (!app.terminated()) {
         TForm::SetMainForm(&mainWindow);
         ArmDemoSwitches(mainWindow);
+        ArmCameraBarSwitch(mainWindow);
         ArmStepsDriver(mainWindow);
         endRequests.setHandler([&](int) { CloseMainWindowFromOutside(mainWindow, OutsideClose::Signal); });
         // The window system's library ends the process itself when the
