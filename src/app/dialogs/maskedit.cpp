@@ -1,13 +1,9 @@
 #include "app/dialogs/maskedit.h"
 
+#include "app/mask_file.h"
 #include "platform/files/join_path.h"
-#include "platform/jpeg/jpeg_codec.h"
-#include "remote/bitmaps/rotate_bitmap.h"
 #include "remote/messages/messages.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
@@ -19,46 +15,8 @@ using namespace gui;
 
 namespace {
 
-constexpr QRgb kMasked = qRgb(255, 0, 0);
-constexpr QRgb kUnmasked = qRgb(255, 255, 255);
-// A mask or picture file larger than this, or a mask declaring a side
-// longer than kMaxMaskSide, is not read: it cannot be one the host wrote.
-constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
-constexpr int kMaxMaskSide = 8192;
-constexpr int64_t kMaxPictureBytes = 256 * 1024 * 1024;
-
-QImage WhitePicture()
-{
-    QImage image(Tmaskedit::kWidth, Tmaskedit::kHeight, kBitmapFormat);
-    image.fill(kUnmasked);
-    return image;
-}
-
-// The bitmap of a mask file, or a null image when it cannot be read.
-QImage ReadMaskFile(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxFileBytes)
-        return {};
-    QImageReader reader(path, "bmp");
-    reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxMaskSide || size.height() > kMaxMaskSide)
-        return {};
-    return reader.read();
-}
-
-// The decoded picture file, or a null image when it cannot be read.
-QImage ReadPictureFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
-        return {};
-    const QByteArray bytes = file.readAll();
-    JpegDecodeOptions options;
-    options.maxPictureBytes = kMaxPictureBytes;
-    return DecodeJpeg(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), options);
-}
+constexpr QRgb kMasked = kMaskedColour;
+constexpr QRgb kUnmasked = kUnmaskedColour;
 
 } // namespace
 
@@ -114,7 +72,7 @@ void Tmaskedit::BuildForm()
     resize(kWidth + 16, 320);
     setTool(Tool::Mask);
     setToolSize(kStartToolSize);
-    mask_ = background_ = WhitePicture();
+    mask_ = background_ = WhiteMaskPicture();
     showPicture();
 }
 
@@ -133,32 +91,9 @@ bool Tmaskedit::Execute(const std::string& maskFolder, const std::string& pictur
 
 std::string Tmaskedit::MaskPath() const { return JoinPath(folder_, kMaskFileName); }
 
-void Tmaskedit::loadMask()
-{
-    mask_ = WhitePicture();
-    const QImage file = ReadMaskFile(QString::fromStdString(MaskPath()));
-    if (file.isNull())
-        return;
-    // A file of another size or depth gives what it has inside 320 x 240.
-    const QImage pixels = file.convertToFormat(kBitmapFormat);
-    QPainter(&mask_).drawImage(0, 0, pixels, 0, 0, std::min(kWidth, pixels.width()), std::min(kHeight, pixels.height()));
-}
+void Tmaskedit::loadMask() { mask_ = LoadMaskFile(MaskPath()); }
 
-void Tmaskedit::loadBackground()
-{
-    QImage picture = ReadPictureFile(QString::fromStdString(pictureFile_));
-    if (picture.isNull()) {
-        background_ = WhitePicture();
-        return;
-    }
-    if (halfTurn_) {
-        QImage turned;
-        RotateBitmap(picture, turned, RotateHalfTurn);
-        picture = turned;
-    }
-    background_ = picture.convertToFormat(kBitmapFormat)
-                      .scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
+void Tmaskedit::loadBackground() { background_ = LoadMaskBackground(pictureFile_, halfTurn_); }
 
 void Tmaskedit::showPicture()
 {
@@ -219,7 +154,7 @@ void Tmaskedit::SizeBtnClick(QObject* sender)
 
 void Tmaskedit::ClearBtnClick(QObject*)
 {
-    mask_ = WhitePicture();
+    mask_ = WhiteMaskPicture();
     loadBackground();
     showPicture();
     changed_ = true;

@@ -4,6 +4,7 @@
 // Unmask) paints a square of 2 to 32 pixels centred on the mouse.
 #pragma once
 
+#include "app/mask_file.h"
 #include "gui/controls.h"
 #include "gui/form.h"
 #include "gui/scroll_box.h"
@@ -16,8 +17,8 @@ namespace orv {
 
 class Tmaskedit : public gui::TForm {
 public:
-    static constexpr int kWidth = 320;
-    static constexpr int kHeight = 240;
+    static constexpr int kWidth = kMaskWidth;
+    static constexpr int kHeight = kMaskHeight;
     static constexpr std::array<int, 5> kToolSizes = {2, 4, 8, 16, 32};
     static constexpr int kStartToolSize = 8;
     static constexpr const char* kMaskFileName = "mask.bmp";
