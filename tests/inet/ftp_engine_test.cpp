@@ -436,6 +436,24 @@ TEST_P(FtpFakeTransfer, AFailingWriteEndsTheTransferWithItsCodeAndTheConnectionG
     EXPECT_EQ(ftp.LastReply(), "200 NOOP ok.");
 }
 
+// A regular file that opens but cannot be read (this process's own memory
+// file: nothing is mapped at its start) ends the upload with 144: the data
+// connection closes, the transfer's final reply is still read, and the next
+// command is answered in step.
+TEST_P(FtpFakeTransfer, AnUploadFileThatCannotBeReadEndsTheTransferWith144)
+{
+    ftp.SetLocalFile("/proc/self/mem");
+    ftp.SetRemoteFile("up.bin");
+    EXPECT_EQ(run(ftp, ftpUpload), "144: Error reading from local file.");
+    EXPECT_TRUE(received("STOR up.bin"));
+    EXPECT_TRUE(rec.has("Trail 1 226 Transfer complete.")); // read before the action ended
+    EXPECT_TRUE(rec.only("Error").empty());                  // a returned code, not an event
+    EXPECT_EQ(server.uploaded("up.bin"), "");
+    EXPECT_TRUE(rec.transferred.empty());
+    EXPECT_EQ(command(ftp, "NOOP"), "");
+    EXPECT_EQ(ftp.LastReply(), "200 NOOP ok.");
+}
+
 TEST_P(FtpFakeTransfer, UploadsSendTheFileFromTheRestartOffsetOnlyAfterTheCommand)
 {
     server.setConnectAtPort(true);

@@ -307,6 +307,21 @@ int netFTPDataListener::OnError(int code, const std::string& text)
 
 // ---- the upload pump ---------------------------------------------------------
 
+// A local file that fails during the upload ends it as the other local-file
+// errors end a transfer: the data connection closes, the server's final reply
+// to the transfer command is still read (so the replies stay in step), and
+// the action then returns 144.
+int netFTPDataListener::uploadFailed(const char* text)
+{
+    CloseLocalFile();
+    if (transferError_ == 0) {
+        transferError_ = kErrFtpReadLocalFile;
+        transferErrorText_ = text;
+    }
+    endFailedTransfer();
+    return 0;
+}
+
 int netFTPDataListener::Pump()
 {
     auto alive = AliveToken();
@@ -317,11 +332,8 @@ int netFTPDataListener::Pump()
         do
             n = ::read(fd_, buffer_, sizeof buffer_);
         while (n < 0 && errno == EINTR);
-        if (n < 0) {
-            CloseLocalFile();
-            control_.SetErrorText("Error reading from local file.");
-            return kErrFtpReadLocalFile;
-        }
+        if (n < 0)
+            return uploadFailed("Error reading from local file.");
         if (n == 0) {
             // The end of the file: closing the connection tells the server.
             CloseLocalFile();
@@ -334,10 +346,8 @@ int netFTPDataListener::Pump()
             const int32_t sent = GetBytesSent();
             const off_t back = static_cast<off_t>(n - sent);
             const off_t now = ::lseek(fd_, -back, SEEK_CUR);
-            if (now < 0) {
-                control_.SetErrorText("Error seeking in local file.");
-                return kErrFtpReadLocalFile;
-            }
+            if (now < 0)
+                return uploadFailed("Error seeking in local file.");
             if (sent == 0)
                 return 0;
             position_ = static_cast<uint64_t>(now);

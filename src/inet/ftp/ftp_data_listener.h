@@ -63,8 +63,8 @@ public:
 
     // One step of an upload: sends pieces of the local file until the
     // socket would block; at the end of the file closes the file and the
-    // connection. 0, or the code that ends the transfer (144 with its text
-    // left in the control connection, or a Winsock code).
+    // connection. 0, or a Winsock code that ends the transfer; a local file
+    // that cannot be read or sought is kept as the transfer's error (144).
     int Pump();
 
     // Closes the data connection at once, also from a handler inside its
@@ -95,6 +95,8 @@ private:
     void transferError(int code, const char* text);
     // After such an error the data connection goes: nothing more can be kept.
     void endFailedTransfer();
+    // A failed read or seek of the upload's file: kept as 144 (no event).
+    int uploadFailed(const char* text);
     bool emptyPendingFile();
 
     netFTPProtocol& control_;
