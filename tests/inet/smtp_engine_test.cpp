@@ -151,6 +151,36 @@ TEST_F(SmtpFixture, ASendIsExactlyTheseLinesAndTheTrailShowsEachOne)
     EXPECT_EQ(smtp.MessageText(), std::vector<std::string>{"a"});
 }
 
+// Every header field given goes out in its place; the further header lines
+// (the engine's ExtraHeaders, which the component fills from its private
+// list at each action) end in exactly one line end before the empty line.
+TEST_F(SmtpFixture, TheHeaderBlockHoldsEveryFieldGivenThenTheFurtherHeaderLines)
+{
+    ScriptedMailServer server;
+    aim(server.port());
+    using E = netSmtpEngine;
+    ASSERT_EQ(smtp.Set(E::kFrom, std::string("me@x")), 0);
+    ASSERT_EQ(smtp.Set(E::kSendTo, std::string("you@x")), 0);
+    ASSERT_EQ(smtp.Set(E::kCc, std::string("cc@x")), 0);
+    ASSERT_EQ(smtp.Set(E::kReplyTo, std::string("reply@x")), 0);
+    ASSERT_EQ(smtp.Set(E::kDate, std::string("Tue, 21 Jun 2005 10:00:00 +0000")), 0);
+    ASSERT_EQ(smtp.Set(E::kExtraHeaders, std::string("X-One: 1\r\nX-Two: 2\r\n\r\n\n")), 0);
+    ASSERT_EQ(smtp.Set(E::kMessageText, std::string("body\r\n")), 0);
+    EXPECT_EQ(smtp.Set(E::kAction, int64_t{smtpSend}), 0) << smtp.Error();
+    ASSERT_EQ(server.messages.size(), 1u);
+    EXPECT_EQ(server.messages[0], "To: you@x\r\nFrom: me@x\r\nReply-To: reply@x\r\n"
+                                  "Date: Tue, 21 Jun 2005 10:00:00 +0000\r\nCc: cc@x\r\n"
+                                  "X-One: 1\r\nX-Two: 2\r\n\r\nbody\r\n\r\n.\r\n");
+    EXPECT_NE(server.received.find("RCPT TO:<cc@x>\r\n"), std::string::npos);
+
+    // Clearing the headers clears the further lines too.
+    EXPECT_EQ(smtp.Set(E::kAction, int64_t{smtpResetHeaders}), 0);
+    EXPECT_EQ(smtp.Text(E::kExtraHeaders), "");
+    EXPECT_EQ(smtp.Text(E::kReplyTo), "");
+    EXPECT_EQ(smtp.Text(E::kDate), "");
+    EXPECT_EQ(run(smtpDisconnect), "");
+}
+
 TEST_F(SmtpFixture, RepliesOverSeveralLines)
 {
     ScriptedMailServer server(1, [](const std::string& line) -> std::string {
