@@ -30,7 +30,7 @@ std::vector<std::string> splitTabs(const std::string& row)
 
 TEST(FtpListing, EveryFixtureLineGivesItsEvent)
 {
-    const auto fixture = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "listings.txt";
+    const auto fixture = std::filesystem::path(ORV_INET_FIXTURES) / "listings.txt";
     std::ifstream in(fixture);
     ASSERT_TRUE(in) << fixture;
     std::string row;
