@@ -1,25 +1,46 @@
-// Picture polling throughput: the real camera manager with N cameras at a
-// refresh interval of 1 ms against the simulated host serving 640 x 480
-// JPEG pictures. Prints frames per second and the client's CPU time per
-// frame, with the ratio to the bare work of a frame measured in the same
-// run: a libjpeg decode of the same picture plus a plain loopback
-// connect-send-receive-close of the same bytes. After the 64-camera run it
-// prints the process's resident memory, its cameras' pictures still held.
-#include "fakes/fake_camera_host.h"
+// Live pictures: the client against the benchmarks' own camera host
+// (orvbench-host, a process of its own serving 640 x 480 JPEG pictures
+// encoded once, so that the client and not the host is saturated).
+//
+// Five rounds, interleaved, each of:
+// - the whole window: orvrc offscreen and unattended, 64 cameras, refresh
+//   1 ms; its process's CPU time per frame the host served
+//   (client-64-cpu-per-frame, with the ratio to the bare work) and those
+//   frames per second (client-64-fps), with how busy the client and the host
+//   were meanwhile (client-64-client-cpu, client-64-host-cpu: 100 % is one
+//   core);
+// - the camera manager alone (poll-16, poll-64): frames per second and its
+//   thread's CPU time per frame, each frame's picture asked for as a
+//   thumbnail cell of the default size asks for it;
+// - the bare work of a frame: libjpeg's full-size decode of the same
+//   pictures plus a plain loopback exchange of the same bytes.
+// Medians are printed. First, the manager with 256 cameras polls for a while
+// and the process's resident memory is printed (poll-256-rss), its cameras'
+// pictures still held.
+//
+//   bench_poll [seconds per run (3)] [rounds (5)]
 #include "fakes/fake_pictures.h"
+#include "platform/jpeg/jpeg_codec.h"
 #include "platform/message_pump.h"
 #include "remote/cameras/webcam_manager.h"
-#include "remote/protocol/request_codes.h"
 
 #include "bench/bare_work.h"
 #include "bench/scenes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,12 +52,27 @@ double ThreadCpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-struct RunResult {
-    double fps = 0;
-    double cpuPerFrameMs = 0;
-    std::vector<std::vector<uint8_t>> samples; // pictures as the host sent them
-    double rssMb = 0;                           // resident memory at the end of the run
-};
+// CPU time (user + system, every thread) of a process, in ms.
+double ProcessCpuMs(qint64 pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')'); // the name may hold blanks
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stod(field);
+        if (i == 15) {
+            stime = std::stod(field);
+            break;
+        }
+    }
+    return (utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
 
 // The process's resident memory in MB (VmRSS of /proc/self/status).
 double ResidentMb()
@@ -53,17 +89,90 @@ double ResidentMb()
     return kb / 1024.0;
 }
 
-RunResult PollFor(int cameras, int seconds, const std::string& dataFolder)
+double Median(std::vector<double> v)
 {
-    orvfake::FakeCameraHost host;
-    std::vector<orvfake::FakeCamera> list;
-    for (int i = 1; i <= cameras; ++i)
-        list.push_back(orvfake::NamedCamera("Camera " + std::to_string(i)));
-    host.setCameras(list);
-    host.setPictureSource(orvbench::Scenes());
-    host.setJpegQuality(80);
-    host.start();
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
+[[noreturn]] void Fail(const std::string& why)
+{
+    std::fprintf(stderr, "bench_poll: %s\n", why.c_str());
+    std::exit(1);
+}
+
+// orvbench-host as a child process.
+class HostProcess {
+public:
+    explicit HostProcess(int cameras)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(ORVBENCH_HOST, {"--cameras", QString::number(cameras)});
+        const QByteArray line = ReadLine();
+        const int colon = line.lastIndexOf(':');
+        port_ = colon > 0 ? uint16_t(line.mid(colon + 1).trimmed().toInt()) : 0;
+        if (!line.startsWith("orvbench-host listening on") || port_ == 0)
+            Fail("the host did not start: " + line.toStdString());
+    }
+    ~HostProcess()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    uint16_t port() const { return port_; }
+    qint64 pid() const { return process_.processId(); }
+    // Picture replies acknowledged by the client so far.
+    long Served()
+    {
+        process_.write("count\n");
+        const QByteArray line = ReadLine();
+        if (!line.startsWith("served "))
+            Fail("the host did not answer its count: " + line.toStdString());
+        return line.mid(7).trimmed().toLong();
+    }
+
+private:
+    QByteArray ReadLine()
+    {
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(10000))
+                Fail("no answer from the host");
+        return process_.readLine();
+    }
+    QProcess process_;
+    uint16_t port_ = 0;
+};
+
+// The JPEG pictures the host serves (the same scenes, coded the same way).
+std::vector<std::vector<uint8_t>> HostPictures()
+{
+    std::vector<std::vector<uint8_t>> pictures;
+    const orvfake::PictureSource scenes = orvbench::Scenes();
+    for (int i = 0; i < 8; ++i) {
+        orvfake::FrameInfo f;
+        f.sequence = i;
+        std::string jpeg;
+        orv::EncodeJpeg(scenes(f), 80, jpeg);
+        pictures.emplace_back(jpeg.begin(), jpeg.end());
+    }
+    return pictures;
+}
+
+struct PollResult {
+    double fps = 0;
+    double cpuPerFrameMs = 0;
+    double rssMb = 0; // resident memory at the end of the run
+};
+
+// The camera manager alone, polling every camera at 1 ms.
+PollResult PollFor(int cameras, double seconds, const std::string& dataFolder)
+{
+    HostProcess host(cameras);
     orv::ConfigRecord config;
     config.SetHostAddress("127.0.0.1");
     config.SetHostPort(host.port());
@@ -71,21 +180,20 @@ RunResult PollFor(int cameras, int seconds, const std::string& dataFolder)
     config.SetPassword("secret");
     config.SetRefreshInterval(1);
 
-    RunResult result;
+    PollResult result;
     long frames = 0;
-    orv::ManagerPtr manager = orv::tremotewebcammanager::Create(
+    orv::ManagerPtr manager;
+    manager = orv::tremotewebcammanager::Create(
         dataFolder, config, orv::Extra1Record{},
-        [&](const orv::ReplyHeader& h, const std::vector<uint8_t>& payload) {
+        [&](const orv::ReplyHeader& h, const std::vector<uint8_t>&) {
             if (h.NoNewPicture() == 0) {
                 ++frames;
-                if (result.samples.size() < 32 && frames % 7 == 0)
-                    result.samples.push_back(payload);
+                // What a thumbnail cell on screen asks for each new picture.
+                (void)manager->GetThumbnail(h.CameraNumber());
             }
         });
-    if (manager->Login() != orv::StatusSuccess || manager->FetchCameraDefs() != orv::StatusSuccess) {
-        std::fprintf(stderr, "bench_poll: cannot connect to the simulated host\n");
-        std::exit(1);
-    }
+    if (manager->Login() != orv::StatusSuccess || manager->FetchCameraDefs() != orv::StatusSuccess)
+        Fail("cannot connect to the host");
     manager->LoadCameraList();
 
     QElapsedTimer clock;
@@ -103,14 +211,85 @@ RunResult PollFor(int cameras, int seconds, const std::string& dataFolder)
     result.cpuPerFrameMs = frames ? cpu / frames : 0;
     result.rssMb = ResidentMb();
     manager.reset();
-    host.stop();
     return result;
 }
 
-double BareCpuPerFrameMs(const std::vector<std::vector<uint8_t>>& samples)
+struct WindowResult {
+    double fps = 0;
+    double cpuPerFrameMs = 0;
+    double clientCpu = 0, hostCpu = 0; // % of one core
+};
+
+// The whole window: orvrc offscreen and unattended, connected at start to
+// the host's 64 cameras at refresh 1 ms, measured over `seconds` once its
+// cameras poll.
+WindowResult WindowFor(double seconds, const QString& root)
+{
+    HostProcess host(64);
+    QTemporaryDir home(root + "/window-XXXXXX");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ORVRC_HOME", home.path() + "/home");
+    env.insert("ORVRC_REGISTRY_DIR", home.path() + "/registry");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ORVRC_QUIT_AFTER_MS", QString::number(int(seconds * 1000) + 60000));
+    QDir().mkpath(home.path() + "/home");
+    QDir().mkpath(home.path() + "/registry");
+
+    QProcess settings;
+    settings.setProcessEnvironment(env);
+    settings.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    settings.start(ORVRC_SETTINGS,
+                   {"set", "noversioncheck=1", "panel=340", "width=1000", "height=640", "hostname=Bench",
+                    "host=127.0.0.1", "port=" + QString::number(host.port()), "user=admin", "password=secret",
+                    "refresh=1", "autoconnect=1"});
+    if (!settings.waitForFinished(30000) || settings.exitCode() != 0)
+        Fail("orvrc-settings failed");
+
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.setStandardOutputFile(QProcess::nullDevice());
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client.start(ORVRC_CLIENT, {});
+    if (!client.waitForStarted(10000))
+        Fail("orvrc did not start");
+
+    // Polling has started when every camera has had a few pictures; one
+    // more second lets the window settle.
+    QElapsedTimer wait;
+    wait.start();
+    while (host.Served() < 64 * 4) {
+        if (wait.elapsed() > 60000 || client.state() != QProcess::Running)
+            Fail("the window did not poll its cameras");
+        QThread::msleep(50);
+    }
+    QThread::msleep(1000);
+
+    QElapsedTimer clock;
+    const double cpu0 = ProcessCpuMs(client.processId()), host0 = ProcessCpuMs(host.pid());
+    const long served0 = host.Served();
+    clock.start();
+    QThread::msleep(static_cast<unsigned long>(seconds * 1000));
+    const long frames = host.Served() - served0;
+    const double elapsedMs = double(clock.elapsed());
+    const double cpu = ProcessCpuMs(client.processId()) - cpu0, hostCpu = ProcessCpuMs(host.pid()) - host0;
+    client.terminate();
+    if (!client.waitForFinished(20000)) {
+        client.kill();
+        client.waitForFinished(5000);
+    }
+
+    WindowResult r;
+    r.fps = frames * 1000.0 / elapsedMs;
+    r.cpuPerFrameMs = frames ? cpu / frames : 0;
+    r.clientCpu = cpu * 100 / elapsedMs;
+    r.hostCpu = hostCpu * 100 / elapsedMs;
+    return r;
+}
+
+double BareCpuPerFrameMs(const std::vector<std::vector<uint8_t>>& pictures)
 {
     std::vector<std::vector<uint8_t>> replies;
-    for (const auto& jpeg : samples)
+    for (const auto& jpeg : pictures)
         replies.push_back(orvbench::BareReply(jpeg.data(), jpeg.size()));
     orvbench::BareServer server(replies);
     std::vector<uint8_t> pixels, buffer;
@@ -119,7 +298,7 @@ double BareCpuPerFrameMs(const std::vector<std::vector<uint8_t>>& samples)
     for (int i = 0; i < rounds; ++i) {
         const auto& reply = replies[size_t(i) % replies.size()];
         orvbench::ExchangeBare(server.port(), reply.size(), buffer);
-        orvbench::DecodeBare(samples[size_t(i) % samples.size()], pixels);
+        orvbench::DecodeBare(pictures[size_t(i) % pictures.size()], pixels);
     }
     return (ThreadCpuMs() - cpu0) / rounds;
 }
@@ -131,24 +310,48 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir home;
+    setenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit().constData(), 0);
     setenv("ORVRC_HOME", home.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const double seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    int run = 0;
+    auto dataFolder = [&] { return (home.path() + "/data" + QString::number(++run)).toStdString(); };
 
-    for (int cameras : {16, 64}) {
-        const std::string data = (home.path() + "/data" + QString::number(cameras)).toStdString();
-        RunResult run = PollFor(cameras, seconds, data);
-        if (run.samples.empty()) {
-            std::printf("poll-%d-fps 0 frames/s\n", cameras);
-            continue;
+    // First, while the process holds nothing else.
+    const PollResult many = PollFor(256, seconds, dataFolder());
+    std::printf("poll-256-rss %.0f MB\n", many.rssMb);
+    std::fflush(stdout);
+
+    const std::vector<std::vector<uint8_t>> pictures = HostPictures();
+    std::vector<double> windowCpu, windowFps, clientCpu, hostCpu, bare;
+    std::vector<double> pollFps[2], pollCpu[2];
+    const int pollCameras[2] = {16, 64};
+    for (int r = 0; r < rounds; ++r) {
+        const WindowResult w = WindowFor(seconds, home.path());
+        windowCpu.push_back(w.cpuPerFrameMs);
+        windowFps.push_back(w.fps);
+        clientCpu.push_back(w.clientCpu);
+        hostCpu.push_back(w.hostCpu);
+        for (int k = 0; k < 2; ++k) {
+            const PollResult p = PollFor(pollCameras[k], seconds, dataFolder());
+            pollFps[k].push_back(p.fps);
+            pollCpu[k].push_back(p.cpuPerFrameMs);
         }
-        const double bare = BareCpuPerFrameMs(run.samples);
-        std::printf("poll-%d-fps %.1f frames/s\n", cameras, run.fps);
-        std::printf("poll-%d-cpu-per-frame %.3f ms ratio=%.2f\n", cameras, run.cpuPerFrameMs,
-                    bare > 0 ? run.cpuPerFrameMs / bare : 0.0);
-        if (cameras == 64)
-            std::printf("poll-64-rss %.0f MB\n", run.rssMb);
-        std::fflush(stdout);
+        bare.push_back(BareCpuPerFrameMs(pictures));
     }
+    const double bareMs = Median(bare);
+    auto ratio = [&](double ms) { return bareMs > 0 ? ms / bareMs : 0.0; };
+    std::printf("client-64-cpu-per-frame %.3f ms ratio=%.2f\n", Median(windowCpu), ratio(Median(windowCpu)));
+    std::printf("client-64-fps %.0f frames/s\n", Median(windowFps));
+    std::printf("client-64-client-cpu %.0f %%\n", Median(clientCpu));
+    std::printf("client-64-host-cpu %.0f %%\n", Median(hostCpu));
+    for (int k = 0; k < 2; ++k) {
+        std::printf("poll-%d-fps %.1f frames/s\n", pollCameras[k], Median(pollFps[k]));
+        std::printf("poll-%d-cpu-per-frame %.3f ms ratio=%.2f\n", pollCameras[k], Median(pollCpu[k]),
+                    ratio(Median(pollCpu[k])));
+    }
+    std::printf("bare-frame-cpu %.3f ms\n", bareMs);
+    std::fflush(stdout);
     return 0;
 }
