@@ -97,6 +97,13 @@ double Median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// The programs the benchmark runs lie beside it (a copy of the folder
+// measures an older build side by side).
+QString Beside(const char* program)
+{
+    return QCoreApplication::applicationDirPath() + "/" + program;
+}
+
 [[noreturn]] void Fail(const std::string& why)
 {
     std::fprintf(stderr, "bench_poll: %s\n", why.c_str());
@@ -109,7 +116,7 @@ public:
     explicit HostProcess(int cameras)
     {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(ORVBENCH_HOST, {"--cameras", QString::number(cameras)});
+        process_.start(Beside("orvbench-host"), {"--cameras", QString::number(cameras)});
         const QByteArray line = ReadLine();
         const int colon = line.lastIndexOf(':');
         port_ = colon > 0 ? uint16_t(line.mid(colon + 1).trimmed().toInt()) : 0;
@@ -238,7 +245,7 @@ WindowResult WindowFor(double seconds, const QString& root)
     QProcess settings;
     settings.setProcessEnvironment(env);
     settings.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    settings.start(ORVRC_SETTINGS,
+    settings.start(Beside("orvrc-settings"),
                    {"set", "noversioncheck=1", "panel=340", "width=1000", "height=640", "hostname=Bench",
                     "host=127.0.0.1", "port=" + QString::number(host.port()), "user=admin", "password=secret",
                     "refresh=1", "autoconnect=1"});
@@ -249,7 +256,7 @@ WindowResult WindowFor(double seconds, const QString& root)
     client.setProcessEnvironment(env);
     client.setStandardOutputFile(QProcess::nullDevice());
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    client.start(ORVRC_CLIENT, {});
+    client.start(Beside("orvrc"), {});
     if (!client.waitForStarted(10000))
         Fail("orvrc did not start");
 
