@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -626,4 +628,102 @@ TEST_F(CommandsTest, ANewHostWhileAConnectWaitsReplacesTheManagerAfterTheWait)
     EXPECT_EQ(host.countOf(705), 0);
     EXPECT_EQ(w.CONFIG.HostAddress(), "10.9.8.7");
     EXPECT_EQ(script.boxes, std::vector<std::string>{LoadResString(msg::NoRemoteHostsDefined)});
+}
+
+// Items with no request of their own: each asks what its check asks, shows
+// what it shows, and the host hears nothing; the selection marks stay.
+TEST_F(CommandsTest, ItemsWithoutARequestOnlyCheckAndTell)
+{
+    Torvmain& w = connected();
+    w.SelectAll1->Click();
+    w.EXTRA1.SetPasswordForEverything(true);
+    w.EXTRA1.SetAdminPasswordRequired(true);
+    w.EXTRA1.SetScrambledAdminPassword(ScramblePassword("a"));
+    w.EXTRA1.SetScrambledUserPassword(ScramblePassword("u"));
+    const QString log = QString::fromStdString(home.file("errors.txt"));
+    orvtest::writeFile(log.toStdString(), "11:58 Cam002: Communications timeout\r\n");
+    const std::vector<std::string> action{"Enter Password"};
+    const std::vector<std::string> admin{"Enter Password", "Enter Administrator Password"};
+    struct Case {
+        const char* what;
+        gui::TMenuItem* Torvmain::*item;
+        std::vector<std::string> prompts;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"Start Selected Cameras", &Torvmain::StartSelectedCameras1, action, {}},
+        {"Stop Selected Cameras", &Torvmain::StopSelectedCameras1, action, {}},
+        {"Print Selected Images", &Torvmain::Printselectedpictures1, action, {"No Pictures Are Selected"}},
+        {"Open File in MJPEG Viewer", &Torvmain::OpenFileinMJPEGViewer1, action, {}},
+        {"Select None", &Torvmain::SelectNone1, {}, {}},
+        {"Invert Selection", &Torvmain::InvertSelection1, {}, {}},
+        {"Edit Current Camera...", &Torvmain::EditCurrentCamera1, {}, {}},
+        {"Edit Alarms for Current Camera...", &Torvmain::EditAlarmsforCurrentCamera1, {}, {}},
+        {"Show Thumbnails", &Torvmain::ShowThumbnails1, {}, {}},
+        {"Delete Error Log", &Torvmain::Deleteerrorlog1, admin, {}},
+    };
+    host.clearLog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.LogOffAdministrator1Click(nullptr);
+        orvtest::ModalScript script;
+        for (size_t i = 0; i < c.prompts.size(); ++i)
+            script.password(i == 0 ? "u" : "a");
+        (w.*c.item)->Click();
+        EXPECT_EQ(script.prompts, c.prompts);
+        EXPECT_EQ(script.boxes, c.boxes);
+    }
+    EXPECT_FALSE(QFile::exists(log));
+    EXPECT_TRUE(CommandsOf(host).empty()) << CommandsOf(host).front().request.code;
+    EXPECT_EQ(w.Manager()->GetCamera(1)->Selected(), 1);
+    EXPECT_EQ(w.Manager()->GetCamera(2)->Selected(), 1);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// A right click on a camera's thumbnail pops the thumbnail menu and leaves
+// the current camera; before any camera is there it does nothing.
+TEST_F(CommandsTest, ARightClickOnAThumbnailPopsItsMenu)
+{
+    host.setCameras({orvfake::NamedCamera("Cam B"), orvfake::NamedCamera("alpha")});
+    useHost(false);
+    Torvmain& w = start();
+    QMenu* menu = w.ThumbnailPopup.Menu();
+    QTest::mouseClick(w.DrawGrid11->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(menu->isVisible());
+
+    connect();
+    ASSERT_EQ(w.CurrentCamera(), 1);
+    const int columns = w.DrawGrid11->ColCount();
+    const gui::TRect second = w.DrawGrid11->CellRect(1 % columns, 1 / columns);
+    QTest::mouseClick(w.DrawGrid11->viewport(), Qt::RightButton, {}, QPoint(second.Left + 20, second.Top + 20));
+    ASSERT_TRUE(orvtest::waitUntil([&] { return menu->isVisible(); }, 5000));
+    EXPECT_EQ(w.CurrentCamera(), 1);
+    std::vector<std::string> items;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            items.push_back(a->text().toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"Start Selected Cameras", "Stop Selected Cameras", "Select All",
+                                               "Select None", "Invert Selection", "Edit Current Camera...",
+                                               "Edit Alarms for Current Camera...", "Copy Camera Picture"}));
+    menu->close();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// "E&xit" and the camera bar's "Exit" close the window as its close button
+// does: the settings are written (DISKMAN only at the close).
+TEST_F(CommandsTest, ExitClosesTheWindowAndWritesTheSettings)
+{
+    for (const bool fromBar : {false, true}) {
+        SCOPED_TRACE(fromBar ? "the camera bar's Exit" : "E&xit");
+        QFile::remove(QString::fromStdString(registryFile("DISKMAN")));
+        Torvmain& w = start();
+        ASSERT_TRUE(storedValue("DISKMAN").isEmpty());
+        if (fromBar)
+            w.Exit2Click(nullptr);
+        else
+            w.Exit1->Click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(storedValue("DISKMAN").isEmpty());
+        FormRegistry::Instance().DestroyAll();
+    }
 }

@@ -406,6 +406,50 @@ TEST_F(PreferencesTest, CheckBoxesStoreAndTheTrayOrPasswordBoxesAskForARestart)
     EXPECT_EQ(extra1.AviFrameRate(), 12);
 }
 
+// EXTRA1 after OK, byte for byte: the frame rate at 518, the three password
+// boxes at 519-521 and both passwords at 1048 and 1304; every other byte,
+// unnamed ones included, as it was.
+TEST_F(PreferencesTest, OkWritesExtra1FieldsAtTheirOffsetsAndCarriesTheRest)
+{
+    writeHosts(HostBytes("Home", "10.0.0.1", 8888, "u", "p", 5));
+    auto& bytes = extra1.bytes();
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+    PutText(bytes, 536, "kept");
+    PutText(bytes, 792, "me@example.invalid");
+    PutText(bytes, 1048, "");
+    PutText(bytes, 1304, "");
+    bytes[518] = 10;
+    bytes[519] = bytes[520] = bytes[521] = 0;
+    const auto before = bytes;
+
+    ModalScript script;
+    script.then<TPreferences>([](TPreferences& f) {
+        EXPECT_EQ(f.AviFrameRateEdit->Value(), 10);
+        f.AviFrameRateEdit->SetValue(25);
+        f.AdminPwCheck->SetChecked(true);
+        f.UserPwCheck->SetChecked(true);
+        f.AnyPwCheck->SetChecked(true);
+        f.SetAdminPwBtn->Click();
+        f.SetUserPwBtn->Click();
+        f.OKBtn->Click();
+        return f.ModalResult();
+    });
+    script.password("adm").password("adm");                 // the first administrator password
+    script.password("adm").password("usr").password("usr"); // the user's, asking the administrator's first
+    ASSERT_TRUE(execute());
+    EXPECT_EQ(script.boxes, (std::vector<std::string>{"Administrator Password Successfully Changed",
+                                                      "User Password Successfully Changed",
+                                                      "Restart Orvalen Remote Control for these changes to take effect"}));
+
+    auto expected = before;
+    expected[518] = 25;
+    expected[519] = expected[520] = expected[521] = 1;
+    PutText(expected, 1048, ScramblePassword("adm"));
+    PutText(expected, 1304, ScramblePassword("usr"));
+    ExpectSameBytes(extra1.bytes(), expected);
+}
+
 TEST_F(PreferencesTest, CaptionsPageEditsAndStoresTheCaptionRecord)
 {
     writeHosts(HostBytes("Home", "10.0.0.1", 8888, "u", "p", 5));
