@@ -15,6 +15,8 @@
 #include "gui/services.h"
 #include "media/avi_compression_dialog.h"
 #include "modal_script.h"
+#include "platform/application.h"
+#include "platform/avi/avi_sink.h"
 #include "platform/jpeg/jpeg_codec.h"
 #include "platform/text/day_count.h"
 #include "remote/cameras/webcam_manager.h"
@@ -24,7 +26,9 @@
 #include "support/test_support.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -65,6 +69,27 @@ QColor MoviePixel(const std::string& rgb, int f, int x, int y)
         return QColor();
     return QColor(uint8_t(rgb[at]), uint8_t(rgb[at + 1]), uint8_t(rgb[at + 2]));
 }
+
+// Notes whether the progress box was shown while it lives.
+class ScopedProgressWatch : public QObject {
+public:
+    explicit ScopedProgressWatch(bool& shown) : shown_(shown)
+    {
+        FormRegistry::Instance().Get<Tprogress>().installEventFilter(this);
+    }
+    ~ScopedProgressWatch() override { FormRegistry::Instance().Get<Tprogress>().removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            shown_ = true;
+        return false;
+    }
+
+private:
+    bool& shown_;
+};
 
 class PlayerConvertTest : public ::testing::Test {
 protected:
@@ -181,6 +206,69 @@ TEST_F(PlayerConvertTest, ThePeriodChosenDecidesTheFrames)
     ASSERT_EQ(rgb.size(), size_t(2 * kWidth * kHeight * 3));
     EXPECT_TRUE(Near(MoviePixel(rgb, 0, 5, 5), Qt::green));
     EXPECT_TRUE(Near(MoviePixel(rgb, 1, 5, 5), Qt::blue));
+}
+
+// A movie that fails (a target that cannot be created, a frame past the
+// size cap) reaches the error box; the hourglass and the progress box are
+// put back, the frame on show stays, and a movie cut short keeps its whole
+// frames.
+TEST_F(PlayerConvertTest, AFailedMovieIsReportedAndTheScreenIsPutBack)
+{
+    load(kPeriod);
+    const std::string whole = home.file("whole.avi");
+    convert(whole, [](Tgetperiod&) { return int(gui::mrOk); });
+    const uint64_t twoFrames = uint64_t(QFileInfo(QString::fromStdString(whole)).size());
+    ASSERT_GT(twoFrames, 0u);
+
+    std::vector<std::string> reported;
+    Application::instance().setExceptionHandler([&](const std::string& m) { reported.push_back(m); });
+    const struct {
+        const char* what;
+        std::string movie;
+        uint64_t cap;
+        const char* error;
+        int framesKept; // -1: no file
+    } cases[] = {
+        {"unwritable", home.file("no-such-folder/movie.avi"), avi::kDefaultMaxFileBytes,
+         "AVI error (8004406F): Error opening file", -1},
+        {"size cap", home.file("cut.avi"), twoFrames - 1, "AVI error (8004406E): Error writing file", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(kPeriod);
+        const QImage onShow = player->LastFrame().copy();
+        ASSERT_FALSE(onShow.isNull());
+        avi::ScopedAviWriterSettings cap({c.cap, {}});
+        gui::TCursor during = gui::TCursor::crDefault;
+        bool progressShown = false;
+        orvtest::ModalScript script;
+        script.then<Tgetperiod>([](Tgetperiod&) { return int(gui::mrOk); });
+        gui::ScopedServices save({.saveFile = [&](const gui::FileDialogRequest&, std::string& name) {
+            during = gui::ScreenCursor();
+            name = c.movie;
+            return true;
+        }});
+        media::ScopedCompressionDialog raw([](media::AviCompressionRequest&) { return true; });
+        ScopedProgressWatch watch(progressShown);
+        player->ConvertMJPEGtoAVI1->Click();
+
+        EXPECT_EQ(during, gui::TCursor::crHourGlass);
+        EXPECT_EQ(reported, std::vector<std::string>{c.error});
+        reported.clear();
+        EXPECT_TRUE(script.boxes.empty());
+        EXPECT_EQ(progressShown, c.framesKept >= 0);
+        EXPECT_FALSE(FormRegistry::Instance().Get<Tprogress>().isVisible());
+        EXPECT_EQ(gui::ScreenCursor(), gui::TCursor::crDefault);
+        EXPECT_FALSE(player->Busy());
+        EXPECT_EQ(player->LastFrame(), onShow);
+        if (c.framesKept < 0) {
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(c.movie)));
+            continue;
+        }
+        ORV_REQUIRE_PROGRAM("ffprobe");
+        EXPECT_EQ(orvtest::ProbeMovie(c.movie).nbReadFrames, c.framesKept);
+    }
+    Application::instance().setExceptionHandler({});
 }
 
 TEST_F(PlayerConvertTest, TheFrameRateComesFromTheSettingsAndABadOneBecomesFive)

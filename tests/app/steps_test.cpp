@@ -1,12 +1,18 @@
 // Unattended runs: the steps file's lines, each step acting on the forms as
 // the user would, and the client program run whole with a steps file, its
 // message boxes answered and echoed on stderr.
+#include "app/dialogs/getperiod.h"
+#include "app/dialogs/mjpegplayer.h"
+#include "app/dialogs/pagesetup.h"
 #include "app/dialogs/preferences.h"
+#include "app/dialogs/printstatus.h"
 #include "app/dialogs/showtextfile.h"
+#include "app/main/disk_thumb_manager.h"
 #include "app/program/steps_driver.h"
 #include "child_process.h"
 #include "main_window_fixture.h"
 #include "modal_script.h"
+#include "media/avi_compression_form.h"
 #include "support/test_files.h"
 
 #include <QApplication>
@@ -189,6 +195,53 @@ TEST_F(StepsTest, ADragStepDropsAThumbnailOnTheQuadPage)
                               "," + std::to_string(to.x()) + "," + std::to_string(to.y())),
               "");
     EXPECT_EQ(w.QuadCameras()[3], 2);
+}
+
+// The page setup and print status dialogs open from the main window's File
+// menu, the time period picker from the player's Tools menu: steps reach
+// them without an opener of their own.
+TEST_F(StepsTest, ThePrintDialogsAndThePeriodPickerOpenFromTheirMenus)
+{
+    host.addGeneratedRecording(1, "2023031514.MJPG", 3);
+    useHost(false);
+    editConfig([](ConfigRecord& c) { c.SetConnectWithMonitoringOff(true); });
+    Torvmain& w = start();
+    connect();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return w.Connected() && w.CurrentCamera() == 1; }));
+    StepsDriver driver(w, {});
+    driver.AnswerFileDialogs();
+    const std::string movie = home.file("steps.avi");
+    std::vector<std::string> opened;
+    modalAnswer = [&](gui::TForm& form) {
+        if (dynamic_cast<Tpagesetup*>(&form))
+            opened.push_back("Tpagesetup");
+        else if (dynamic_cast<Tprintstatus*>(&form))
+            opened.push_back("Tprintstatus");
+        else if (dynamic_cast<Tgetperiod*>(&form))
+            opened.push_back("Tgetperiod");
+        else if (dynamic_cast<media::TAviCompressionForm*>(&form))
+            opened.push_back("TAviCompressionForm");
+        else if (auto* player = dynamic_cast<Tmjpegplayer*>(&form)) {
+            opened.push_back("Tmjpegplayer");
+            player->show();
+            QApplication::processEvents();
+            EXPECT_EQ(run(driver, "click|Tmjpegplayer|StopBtn"), "");
+            EXPECT_EQ(run(driver, "file|" + movie), "");
+            EXPECT_EQ(run(driver, "click|Tmjpegplayer|Convert MJPEG to AVI..."), "");
+            player->hide();
+        }
+        return int(gui::mrCancel);
+    };
+    EXPECT_EQ(run(driver, "click|Torvmain|Page Setup..."), "");
+    EXPECT_EQ(run(driver, "click|Torvmain|Print Status..."), "");
+    EXPECT_EQ(run(driver, "pick|Torvmain|PageControl2|2"), "");
+    ASSERT_TRUE(orvtest::waitUntil([&] { return !w.RecordingsBrowser()->Files().empty(); }));
+    w.RecordingsBrowser()->SetCurrent(0);
+    w.OpenRecordingInPlayer(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"Tpagesetup", "Tprintstatus", "Tmjpegplayer", "Tgetperiod",
+                                                "TAviCompressionForm"}));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(movie))) << "the step's file answered the save dialog";
+    EXPECT_EQ(messages, std::vector<std::string>{});
 }
 
 namespace {
