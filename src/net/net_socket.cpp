@@ -248,7 +248,10 @@ int netSocket::SetConnected(bool on)
     oobInline_ = false; // a new socket's option is off
     ++serial_;
 
-    if (api().bind(s, 0, localPort_) != 0) {
+    // Without a local port of its own, the connect picks one (binding to
+    // port 0 first would only cost a call, and on Linux takes the port for
+    // every peer, which runs the range out sooner under many short connections).
+    if (localPort_ != 0 && api().bind(s, 0, localPort_) != 0) {
         const int err = api().WSAGetLastError();
         Abort();
         return SetError(err);

@@ -195,8 +195,9 @@ PollResult PollFor(int cameras, double seconds, const std::string& dataFolder)
         [&](const orv::ReplyHeader& h, const std::vector<uint8_t>&) {
             if (h.NoNewPicture() == 0) {
                 ++frames;
-                // What a thumbnail cell on screen asks for each new picture.
-                (void)manager->GetThumbnail(h.CameraNumber());
+                // What a thumbnail cell of the default size (160 x 120, its
+                // picture 148 x 92) on screen asks for each new picture.
+                (void)manager->GetThumbnail(h.CameraNumber(), QSize(148, 92));
             }
         });
     if (manager->Login() != orv::StatusSuccess || manager->FetchCameraDefs() != orv::StatusSuccess)

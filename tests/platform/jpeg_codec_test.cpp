@@ -370,3 +370,22 @@ TEST(JpegCodec, SurvivesRandomMutations)
 
 } // namespace
 } // namespace orv
+
+TEST(JpegCodec, ScaleToCoverIsTheSmallestScaleWhoseSidesStillCoverThePlace)
+{
+    struct Case {
+        QSize picture, place;
+        orv::JpegScale scale;
+    } cases[] = {
+        {{640, 480}, {80, 60}, orv::JpegScale::Eighth},   {{640, 480}, {81, 60}, orv::JpegScale::Quarter},
+        {{640, 480}, {148, 92}, orv::JpegScale::Quarter}, {{640, 480}, {160, 121}, orv::JpegScale::Half},
+        {{640, 480}, {320, 240}, orv::JpegScale::Half},   {{640, 480}, {321, 1}, orv::JpegScale::Full},
+        {{640, 480}, {2000, 1500}, orv::JpegScale::Full}, {{640, 480}, {}, orv::JpegScale::Full},
+        {{641, 481}, {81, 61}, orv::JpegScale::Eighth},   // sides rounded up, as libjpeg does
+        {{1, 1}, {1, 1}, orv::JpegScale::Eighth},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(orv::ScaleToCover(c.picture, c.place), c.scale)
+            << c.picture.width() << " x " << c.picture.height() << " for " << c.place.width() << " x "
+            << c.place.height();
+}

@@ -47,6 +47,8 @@ TEST_F(PictureCost, AHugeDeclaredPictureKeepsThePreviousOneAndCostsNoMemory)
     // The host may still ask after the test body has ended: the source keeps its own copy.
     host.setJpegSource([huge](const orvfake::FrameInfo& frame) { return frame.sequence >= 2 ? huge : std::string(); });
     Connect();
+    // Shown on screen: each new picture is asked for as it comes.
+    onChange = [&](const ReplyHeader& h) { (void)manager->GetThumbnail(h.CameraNumber()); };
     ASSERT_TRUE(ResetPeakMemory());
     const long before = StatusKb("VmHWM");
     manager->ActivateAll();
@@ -66,12 +68,16 @@ TEST_F(PictureCost, AHugeDeclaredPictureKeepsThePreviousOneAndCostsNoMemory)
 // go on replacing theirs.
 TEST_F(PictureCost, APictureThatWouldPassTheBudgetKeepsThePreviousOne)
 {
-    constexpr int64_t kPicture = 96 * 24; // 32 x 24 at 3 bytes a pixel, rows 4-byte aligned
+    constexpr int64_t kPicture = 32 * 24 * 4; // 32 x 24 at 4 bytes a pixel
     host.setCameras({NamedCamera("A"), NamedCamera("B"), NamedCamera("C")});
     Connect();
     manager->SetPictureBudget(2 * kPicture);
     int64_t mostHeld = 0;
-    onChange = [&](const ReplyHeader&) { mostHeld = std::max(mostHeld, manager->PictureBytes()); };
+    // Shown on screen: each new picture is asked for as it comes.
+    onChange = [&](const ReplyHeader& h) {
+        (void)manager->GetThumbnail(h.CameraNumber());
+        mostHeld = std::max(mostHeld, manager->PictureBytes());
+    };
     manager->ActivateAll();
     ASSERT_TRUE(orvtest::waitUntil([&] { return ChangesOf(1) >= 4 && ChangesOf(2) >= 4 && ChangesOf(3) >= 4; }, 20000));
     manager->DeactivateAll();

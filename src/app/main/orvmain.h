@@ -504,7 +504,15 @@ private:
     void resizePictureArea(QSize box, QSize size);
     void drawPicture(const QImage& shown, QSize size, bool offline);
     void placeBevels(QSize box, QSize size);
-    std::unique_ptr<CurrentPicture> decodeCameraPicture(const tremotewebcam& camera) const;
+    std::unique_ptr<CurrentPicture> decodeCameraPicture(const tremotewebcam& camera);
+    // True when pictures must be decoded at their own size to look as they do.
+    bool picturesDrawnWhole() const;
+    // Where a picture of this size is drawn on the single-picture page
+    // (empty: at its own size or larger).
+    QSize singlePicturePlace(QSize pictureSize) const;
+    // Where a camera cell of this size draws its picture (empty: the cell
+    // draws it at the picture's own size).
+    QSize cellPicturePlace(const gui::TRect& cell, bool captioned) const;
     void showCameraPicture(int32_t camera);
     void reportCaptionError(const QString& message);
 

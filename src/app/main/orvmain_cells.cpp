@@ -49,6 +49,15 @@ void Torvmain::DrawThumbnailFrame(TCanvas& canvas, const TRect& rect, TColor fil
                    clBtnHighlight);
 }
 
+QSize Torvmain::cellPicturePlace(const TRect& cell, bool captioned) const
+{
+    // The picture goes into Rect(6, 6, w - 6, h - 22) of the cell; a caption
+    // is drawn on the picture's own pixels.
+    if (captioned)
+        return {};
+    return QSize(std::max(1, cell.Width() - 12), std::max(1, cell.Height() - 28));
+}
+
 void Torvmain::DrawCameraCell(TCanvas& canvas, const TRect& rect, const QImage& thumbnail, const std::string& name,
                               TColor textColor, bool selected, bool background, TColor lightColor, bool offline)
 {
@@ -103,7 +112,8 @@ void Torvmain::DrawGrid11DrawCell(QObject*, int col, int row, const TRect& rect,
         FillEmptyCell(canvas, rect);
         return;
     }
-    DrawCameraCell(canvas, rect, manager_->GetThumbnail(number), camera->Record().Name(), clBtnText,
+    DrawCameraCell(canvas, rect, manager_->GetThumbnail(number, cellPicturePlace(rect, false)),
+                   camera->Record().Name(), clBtnText,
                    camera->Selected() != 0, camera->Record().FrameStyle() != 0, lightColorOf(*camera),
                    camera->NoNewPicture() != 0);
 }
@@ -118,7 +128,7 @@ void Torvmain::DrawQuadCell(TCanvas& canvas, const TRect& rect, int32_t number)
     }
     // The manager keeps every camera's last picture decoded: a repaint draws
     // that (a copy, so the caption never lands on the kept picture).
-    QImage picture = manager_->GetThumbnail(number);
+    QImage picture = manager_->GetThumbnail(number, cellPicturePlace(rect, CaptionSettings.CaptionsOn()));
     if (!picture.isNull() && CaptionSettings.CaptionsOn()) {
         const CameraRecord& record = camera->Record();
         captioner_->Draw(picture, CaptionSettings, QString::fromLatin1(record.Name().c_str()),

@@ -27,6 +27,8 @@ std::string Torvmain::selectedRecording() const
 
 void Torvmain::PageControl2Change(QObject*)
 {
+    if (manager_)
+        manager_->ForgetPlaces(); // the pages show pictures at places of their own
     if (diskThumbs_)
         diskThumbs_->PageChanged();
     if (pageActive(RecordingsSheet)) {

@@ -14,6 +14,8 @@ void Torvmain::FormResize(QObject*) { resizetimer.SetEnabled(true); }
 void Torvmain::resizetimerTimer()
 {
     resizetimer.SetEnabled(false);
+    if (manager_)
+        manager_->ForgetPlaces(); // the cells and the picture are drawn at new sizes
     // The panel leaves the pictures room (a stored width may be anything),
     // and stays at least 30 wide.
     const int panel = std::min(Docking().Extent(pagecontrol1), Docking().MaxExtent(pagecontrol1, 30));

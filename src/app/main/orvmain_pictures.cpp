@@ -27,15 +27,39 @@ tremotewebcam* Torvmain::shownCamera(int32_t number) const
     return camera && camera->ShownIndex() >= 0 ? camera : nullptr;
 }
 
-std::unique_ptr<CurrentPicture> Torvmain::decodeCameraPicture(const tremotewebcam& camera) const
+bool Torvmain::picturesDrawnWhole() const
 {
-    std::vector<uint8_t> jpeg;
-    if (!camera.LoadPicture(jpeg))
+    // Captions, the enhancer and the 8-bit screen work on the picture's own
+    // pixels: a scaled decode would change what they draw.
+    return CaptionSettings.CaptionsOn() || enhancerOn_ || colorDepth_ < 9;
+}
+
+QSize Torvmain::singlePicturePlace(QSize pictureSize) const
+{
+    if (pictureSize.isEmpty() || picturesDrawnWhole())
+        return {};
+    const std::optional<QSize> size =
+        DisplaySize(pictureSize, QSize(ScrollBox1->width(), ScrollBox1->height()), zoomMode_);
+    return size ? *size : QSize(1, 1);
+}
+
+std::unique_ptr<CurrentPicture> Torvmain::decodeCameraPicture(const tremotewebcam& camera)
+{
+    if (!camera.NewPicture() || !manager_)
         return nullptr;
-    auto picture = std::make_unique<CurrentPicture>(CurrentPicture::FromJpeg(jpeg));
-    if (picture->Empty())
+    // The manager's decode, at a scale that covers the place the picture is
+    // drawn at; the place follows from the picture's size, which a new
+    // picture may have changed: then it is asked for again.
+    const int32_t number = camera.CameraNumber();
+    QSize place = singlePicturePlace(manager_->PictureSize(number));
+    QImage shown = manager_->GetThumbnail(number, place);
+    const QSize size = manager_->PictureSize(number);
+    const QSize needed = singlePicturePlace(size);
+    if (!shown.isNull() && needed != place && ScaleToCover(size, needed) < ScaleToCover(size, place))
+        shown = manager_->GetThumbnail(number, needed);
+    if (shown.isNull())
         return nullptr; // bytes that are no picture count as no picture
-    return picture;
+    return std::make_unique<CurrentPicture>(CurrentPicture::FromDecoded(camera.Picture(), std::move(shown), size));
 }
 
 void Torvmain::reportCaptionError(const QString& message)
@@ -87,6 +111,8 @@ void Torvmain::DisplayPicture(const CurrentPicture* picture, uint8_t kind, bool 
     }
     if (picture != currentPicture_.get())
         currentPicture_ = std::make_unique<CurrentPicture>(*picture);
+    // A zoom, a resize or a caption may want more pixels than the decode shown so far.
+    currentPicture_->Cover(singlePicturePlace(QSize(currentPicture_->Width(), currentPicture_->Height())));
     displayKind_ = kind;
     layoutPicture(*currentPicture_, kind, offline, force);
 }
@@ -117,7 +143,7 @@ void Torvmain::layoutPicture(const CurrentPicture& picture, uint8_t, bool offlin
 
 QImage Torvmain::captionedPicture(const CurrentPicture& picture) const
 {
-    QImage shown = picture.Bitmap();
+    QImage shown = picture.Shown();
     if (CaptionSettings.CaptionsOn()) {
         if (tremotewebcam* camera = shownCamera(currentCamera_)) {
             const CameraRecord& record = camera->Record();
@@ -191,6 +217,8 @@ void Torvmain::RedisplayCurrentPicture()
 
 void Torvmain::showCameraPicture(int32_t number)
 {
+    if (manager_)
+        manager_->ForgetPlaces(); // the camera shown large until now is a thumbnail again
     SetCurrentPicture();
     tremotewebcam* camera = shownCamera(number);
     std::unique_ptr<CurrentPicture> picture = camera ? decodeCameraPicture(*camera) : nullptr;
@@ -207,6 +235,8 @@ void Torvmain::SetZoom(int mode)
     if (!IsZoomMode(mode))
         return;
     zoomMode_ = mode;
+    if (manager_)
+        manager_->ForgetPlaces();
     RedisplayCurrentPicture();
     ZoomModeLabel->SetCaption(orv::ZoomModeLabel(mode));
     SpeedButton34->setEnabled(mode != 1);

@@ -41,7 +41,16 @@ struct JpegDecodeOptions {
     // The most bytes the decoded picture may take (QImage::sizeInBytes); a
     // picture that would take more is refused before it is allocated.
     int64_t maxPictureBytes = INT64_MAX;
+    // When not empty, the scale is instead the smallest whose result still
+    // covers this size (ScaleToCover), judged from the picture's header.
+    QSize cover;
+    // When given, set to the picture's own size once its header is read.
+    QSize* pictureSize = nullptr;
 };
+
+// The smallest scale whose result (sides rounded up, as libjpeg rounds them)
+// is at least `place` on both sides; Full when none is, or `place` is empty.
+JpegScale ScaleToCover(QSize picture, QSize place);
 
 // Decodes with the fast integer DCT. Returns a null image on failure, with
 // *error (when given) set to the reason.

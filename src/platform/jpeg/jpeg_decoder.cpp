@@ -91,8 +91,12 @@ bool Decoder::start()
               + std::to_string(kJpegMaxPixels) + " pixels)";
         return false;
     }
+    const QSize pictureSize(int(cinfo_.image_width), int(cinfo_.image_height));
+    if (options_.pictureSize)
+        *options_.pictureSize = pictureSize;
     cinfo_.scale_num = 1;
-    cinfo_.scale_denom = unsigned(options_.scale);
+    cinfo_.scale_denom = unsigned(options_.cover.isEmpty() ? options_.scale
+                                                           : ScaleToCover(pictureSize, options_.cover));
     cinfo_.dct_method = JDCT_IFAST;
     switch (options_.output) {
     case JpegOutput::Colour:
@@ -165,6 +169,18 @@ void Decoder::takeColourTable()
 }
 
 } // namespace
+
+JpegScale ScaleToCover(QSize picture, QSize place)
+{
+    if (place.isEmpty())
+        return JpegScale::Full;
+    for (JpegScale scale : {JpegScale::Eighth, JpegScale::Quarter, JpegScale::Half}) {
+        const int d = int(scale);
+        if ((picture.width() + d - 1) / d >= place.width() && (picture.height() + d - 1) / d >= place.height())
+            return scale;
+    }
+    return JpegScale::Full;
+}
 
 QImage DecodeJpeg(std::string_view data, const JpegDecodeOptions& options, std::string* error)
 {

@@ -44,7 +44,7 @@ void tremotewebcam::SendPictureRequest()
     args.b = echo2_;
     std::shared_ptr<bool> alive = alive_;
     manager_.Helper().SendRequest(RequestPicture, args,
-                                  [this, alive](const ReplyHeader& h, const std::vector<uint8_t>& p) {
+                                  [this, alive](const ReplyHeader& h, std::vector<uint8_t>& p) {
                                       if (*alive)
                                           HandlePictureReply(h, p);
                                   },
@@ -74,19 +74,20 @@ void tremotewebcam::SetActive(bool active)
     }
 }
 
-void tremotewebcam::HandlePictureReply(const ReplyHeader& header, const std::vector<uint8_t>& payload)
+void tremotewebcam::HandlePictureReply(const ReplyHeader& header, std::vector<uint8_t>& payload)
 {
     pollInFlight_ = false;
     if (!active_)
         return;
     if (header.Status() == StatusSuccess) {
         StoreStatus(header);
-        if (header.NoNewPicture() == 0)
-            picture_ = payload;
+        const bool fresh = header.NoNewPicture() == 0;
+        if (fresh)
+            picture_ = std::move(payload); // the request's, which goes after this call
         newPicture_ = true;
         // The owner's failure goes to the application's handler; polling goes on.
         std::shared_ptr<bool> alive = alive_;
-        const bool handled = RunGuarded([&] { manager_.HandlePictureReply(header, payload); });
+        const bool handled = RunGuarded([&] { manager_.HandlePictureReply(header, fresh ? picture_ : payload); });
         if (!*alive)
             return;
         if (!handled)

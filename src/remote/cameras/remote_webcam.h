@@ -97,8 +97,9 @@ public:
     uint8_t Selected() const { return selected_; }
     void SetSelected(uint8_t s) { selected_ = s; }
 
-    // The picture reply and the refresh timer.
-    void HandlePictureReply(const ReplyHeader& header, const std::vector<uint8_t>& payload);
+    // The picture reply (a new picture is taken out of `payload`) and the
+    // refresh timer.
+    void HandlePictureReply(const ReplyHeader& header, std::vector<uint8_t>& payload);
     void HandleTimer();
 
 private:

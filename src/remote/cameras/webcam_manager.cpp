@@ -207,11 +207,56 @@ int32_t tremotewebcammanager::GetCameraNumber(int32_t shownIndex) const
     return cameras_.Get(shownIndex)->ShownSlotTarget() + 1;
 }
 
-QImage tremotewebcammanager::GetThumbnail(int32_t cameraNumber) const
+QImage tremotewebcammanager::GetThumbnail(int32_t cameraNumber, QSize place)
+{
+    if (cameraNumber < 1 || cameraNumber > cameras_.GetCount() || size_t(cameraNumber) > pictures_.size())
+        return {};
+    Decoded& decoded = pictures_[size_t(cameraNumber) - 1];
+    // An empty place is the picture's own size: no scale smaller than 1/1 covers it.
+    constexpr int kWhole = 1 << 20;
+    if (place.isEmpty())
+        place = QSize(kWhole, kWhole);
+    decoded.place = decoded.place.expandedTo(place);
+    const bool covers = decoded.current && !decoded.bitmap.isNull()
+                        && ScaleToCover(decoded.size, decoded.place) >= decoded.scale;
+    if (!covers && (!decoded.current || !decoded.bitmap.isNull()))
+        Decode(*cameras_.Get(cameraNumber - 1), decoded);
+    return decoded.bitmap;
+}
+
+void tremotewebcammanager::Decode(const tremotewebcam& camera, Decoded& decoded)
+{
+    decoded.current = true;
+    const std::vector<uint8_t>& jpeg = camera.Picture();
+    if (jpeg.empty())
+        return;
+    // The new picture replaces this camera's own, within what the others leave.
+    JpegDecodeOptions options;
+    options.output = JpegOutput::Colour32;
+    options.maxPictureBytes = pictureBudget_ - (pictureBytes_ - decoded.bitmap.sizeInBytes());
+    options.cover = decoded.place;
+    QSize size;
+    options.pictureSize = &size;
+    QImage picture = DecodeJpeg(std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()), options);
+    if (picture.isNull())
+        return; // a picture that does not decode keeps the previous one
+    pictureBytes_ += picture.sizeInBytes() - decoded.bitmap.sizeInBytes();
+    decoded.scale = ScaleToCover(size, decoded.place);
+    decoded.size = size;
+    decoded.bitmap = std::move(picture);
+}
+
+QSize tremotewebcammanager::PictureSize(int32_t cameraNumber) const
 {
     if (cameraNumber < 1 || size_t(cameraNumber) > pictures_.size())
         return {};
-    return pictures_[size_t(cameraNumber) - 1];
+    return pictures_[size_t(cameraNumber) - 1].size;
+}
+
+void tremotewebcammanager::ForgetPlaces()
+{
+    for (Decoded& decoded : pictures_)
+        decoded.place = QSize();
 }
 
 void tremotewebcammanager::HandlePictureReply(const ReplyHeader& header, const std::vector<uint8_t>& payload)
@@ -221,18 +266,9 @@ void tremotewebcammanager::HandlePictureReply(const ReplyHeader& header, const s
     const int32_t number = header.CameraNumber();
     if (number < 1 || number > cameras_.GetCount() || size_t(number) > pictures_.size())
         return;
-    if (header.NoNewPicture() == 0) {
-        QImage& kept = pictures_[size_t(number) - 1];
-        // The new picture replaces this camera's own, within what the others leave.
-        JpegDecodeOptions options;
-        options.maxPictureBytes = pictureBudget_ - (pictureBytes_ - kept.sizeInBytes());
-        QImage picture = DecodeJpeg(std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()),
-                                    options);
-        if (!picture.isNull()) { // a picture that does not decode keeps the previous one
-            pictureBytes_ += picture.sizeInBytes() - kept.sizeInBytes();
-            kept = std::move(picture);
-        }
-    }
+    // The camera holds the new JPEG; it is decoded when first asked for.
+    if (header.NoNewPicture() == 0)
+        pictures_[size_t(number) - 1].current = false;
     if (onChange_) {
         ++dispatching_;
         struct Leave {

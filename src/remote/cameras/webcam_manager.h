@@ -14,6 +14,7 @@
 // port and its helper; the helper owns the requests.
 #pragma once
 
+#include "platform/jpeg/jpeg_codec.h"
 #include "remote/cameras/camera_types.h"
 #include "remote/cameras/remote_webcam.h"
 #include "remote/cameras/camera_list.h"
@@ -103,8 +104,21 @@ public:
     int32_t GetShownCount() const;
     // Number of the camera at a shown position; -1 outside 0..shown count-1.
     int32_t GetCameraNumber(int32_t shownIndex) const;
-    // A copy of the camera's last decoded picture; null when it has none.
-    QImage GetThumbnail(int32_t cameraNumber) const;
+    // The camera's last picture for a place of the screen `place` pixels
+    // large (empty: its own size), as QImage::Format_RGB32, which the screen
+    // draws as it is. It is decoded from the camera's JPEG when first asked
+    // for, at the smallest scale whose result covers the largest place asked
+    // for since ForgetPlaces, and kept: later asks, from any place that the
+    // kept decode covers, get it again. Null while the camera has no picture
+    // that decoded; a picture that does not decode, or would take the
+    // cameras' pictures past the budget, leaves the previous one.
+    QImage GetThumbnail(int32_t cameraNumber, QSize place = {});
+    // The size of the camera's picture as sent, once decoded; empty before.
+    QSize PictureSize(int32_t cameraNumber) const;
+    // The places pictures are shown at have changed (a resize, another page
+    // or thumbnail size): each camera's next decode covers only the places
+    // asked for from now on.
+    void ForgetPlaces();
 
     const QImage& CameraOfflineBanner() const { return banner_; }
     const CameraTypeList& CameraTypes() const { return types_; }
@@ -116,9 +130,8 @@ public:
     uint32_t RefreshInterval() const { return refreshInterval_; }
     tremoteorvhelper& Helper() { return *helper_; }
 
-    // A camera's successful picture reply: decode, keep, tell the owner. A
-    // picture that does not decode, or whose decoded form would take the
-    // cameras' pictures past the budget, keeps the camera's previous one.
+    // A camera's successful picture reply: its new picture is decoded when
+    // first asked for (GetThumbnail); the owner is told.
     void HandlePictureReply(const ReplyHeader& header, const std::vector<uint8_t>& payload);
 
     // The most bytes all cameras' decoded pictures may take together.
@@ -141,7 +154,16 @@ private:
     std::unique_ptr<tremoteorvhelper> helper_;
     std::unique_ptr<CommandPort> commands_;
     twebcamlist1<tremotewebcam> cameras_; // owns the cameras
-    std::vector<QImage> pictures_;
+    // A camera's decoded picture.
+    struct Decoded {
+        QImage bitmap;
+        JpegScale scale = JpegScale::Full; // of bitmap
+        QSize size;                        // of the picture as sent
+        QSize place;                       // the largest place asked for since ForgetPlaces
+        bool current = false;              // the camera's latest JPEG was decoded (or tried)
+    };
+    void Decode(const tremotewebcam& camera, Decoded& decoded);
+    std::vector<Decoded> pictures_;
     int64_t pictureBytes_ = 0; // held by pictures_
     int64_t pictureBudget_ = kDefaultPictureBudget;
     uint32_t refreshInterval_;

@@ -107,12 +107,6 @@ void tremoterequest::Abort()
     CloseAndComplete();
 }
 
-void tremoterequest::ArmInactivityTimer()
-{
-    timer_.SetInterval(limits_.inactivityLimitMs);
-    timer_.SetEnabled(true); // (re)starts the interval
-}
-
 void tremoterequest::HandleConnected(int statusCode, const std::string&)
 {
     connected_ = statusCode == 0;
@@ -122,7 +116,9 @@ void tremoterequest::HandleConnected(int statusCode, const std::string&)
         return;
     }
     // Connected: from now on the exchange is bounded by the host's silence.
-    ArmInactivityTimer();
+    NoteActivity();
+    timer_.SetInterval(limits_.inactivityLimitMs);
+    timer_.SetEnabled(true);
 }
 
 void tremoterequest::HandleReadyToSend()
@@ -147,14 +143,14 @@ void tremoterequest::HandleReadyToSend()
             return;
         }
     }
-    ArmInactivityTimer();
+    NoteActivity();
 }
 
 void tremoterequest::HandleDataIn(const std::string& text, bool)
 {
     if (completing_ || badReply_)
         return;
-    ArmInactivityTimer();
+    NoteActivity();
     size_t used = 0;
     if (awaitingHeader_) {
         const size_t take = std::min(ReplyHeader::kSize - headerFill_, text.size());
@@ -171,7 +167,8 @@ void tremoterequest::HandleDataIn(const std::string& text, bool)
             CloseAndComplete();
             return;
         }
-        payload_.reserve(std::min<size_t>(size_t(length), 1u << 20));
+        // One buffer for the whole payload (the length is within its cap).
+        payload_.reserve(size_t(length));
     }
     const size_t rest = text.size() - used;
     const auto announced = static_cast<uint64_t>(header_.PayloadLength());
@@ -210,6 +207,13 @@ void tremoterequest::HandleError(int, const std::string&)
 
 void tremoterequest::HandleTimeout()
 {
+    if (connected_) {
+        const qint64 quiet = lastActivity_.elapsed();
+        if (quiet < qint64(limits_.inactivityLimitMs)) {
+            timer_.SetInterval(uint32_t(qint64(limits_.inactivityLimitMs) - quiet)); // restarts it
+            return;
+        }
+    }
     timer_.SetEnabled(false);
     CloseAndComplete();
 }

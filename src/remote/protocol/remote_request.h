@@ -13,6 +13,7 @@
 #include "remote/protocol/reply_header.h"
 #include "remote/protocol/request_record.h"
 
+#include <QElapsedTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,8 +27,9 @@ class tremoteorvhelper;
 
 // Called once when a request completes, with its header (status at 152) and
 // the payload received. Both belong to the request and die when the callback
-// returns: a callback copies what it keeps.
-using ReplyCallback = std::function<void(const ReplyHeader& header, const std::vector<uint8_t>& payload)>;
+// returns: a callback copies the header if it keeps it, and may take the
+// payload (move it out).
+using ReplyCallback = std::function<void(const ReplyHeader& header, std::vector<uint8_t>& payload)>;
 
 // The limits that keep every exchange finite.
 struct RequestLimits {
@@ -76,7 +78,10 @@ private:
     void CloseAndComplete();
     // Unregisters, calls back and frees the request.
     void Complete();
-    void ArmInactivityTimer();
+    // The host was heard from (or took bytes): the silence limit counts from
+    // now. The timer is not touched per piece: when it fires early it is
+    // re-armed for the rest of the limit.
+    void NoteActivity() { lastActivity_.start(); }
     void AcknowledgeIfComplete();
 
     tremoteorvhelper* helper_;
@@ -85,6 +90,7 @@ private:
     TnetTcpPort* port_;
     RequestLimits limits_;
     TTimer timer_;
+    QElapsedTimer lastActivity_;
     ReplyHeader header_;
     size_t headerFill_ = 0;          // bytes of the header received so far
     bool awaitingHeader_ = true;
