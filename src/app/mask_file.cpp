@@ -1,5 +1,6 @@
 #include "app/mask_file.h"
 
+#include "platform/files/path_text.h"
 #include "platform/jpeg/jpeg_codec.h"
 #include "remote/bitmaps/rotate_bitmap.h"
 
@@ -57,7 +58,7 @@ QImage WhiteMaskPicture()
 QImage LoadMaskFile(const std::string& path)
 {
     QImage mask = WhiteMaskPicture();
-    const QImage file = ReadMaskBitmap(QString::fromStdString(path));
+    const QImage file = ReadMaskBitmap(PathToQString(path));
     if (file.isNull())
         return mask;
     const QImage pixels = file.convertToFormat(kBitmapFormat);
@@ -68,7 +69,7 @@ QImage LoadMaskFile(const std::string& path)
 
 QImage LoadMaskBackground(const std::string& pictureFile, bool halfTurn)
 {
-    QImage picture = ReadPictureFile(QString::fromStdString(pictureFile));
+    QImage picture = ReadPictureFile(PathToQString(pictureFile));
     if (picture.isNull())
         return WhiteMaskPicture();
     if (halfTurn) {

@@ -1,6 +1,7 @@
 #include "gui/common_dialogs.h"
 
 #include "platform/application.h"
+#include "platform/files/path_text.h"
 #include "gui/color.h"
 #include "gui/file_filter.h"
 
@@ -36,13 +37,13 @@ bool RunFileDialog(const FileDialogRequest& request, std::string& fileName, QFil
     if (!request.defaultExt.empty())
         dialog.setDefaultSuffix(ToQString(request.defaultExt));
     if (!request.initialDir.empty())
-        dialog.setDirectory(QString::fromStdString(request.initialDir));
+        dialog.setDirectory(PathToQString(request.initialDir));
     if (!request.fileName.empty())
-        dialog.selectFile(QString::fromStdString(request.fileName));
+        dialog.selectFile(PathToQString(request.fileName));
     WaitScope wait;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    fileName = dialog.selectedFiles().front().toStdString();
+    fileName = PathFromQString(dialog.selectedFiles().front());
     return true;
 }
 
@@ -67,11 +68,11 @@ bool RealSaveFileDialog(const FileDialogRequest& request, std::string& fileName)
 bool RealFolderDialog(const std::string& title, std::string& folder)
 {
     WaitScope wait;
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, ToQString(title), QString::fromStdString(folder),
+    const QString chosen = QFileDialog::getExistingDirectory(nullptr, ToQString(title), PathToQString(folder),
                                                              QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty())
         return false;
-    folder = chosen.toStdString();
+    folder = PathFromQString(chosen);
     return true;
 }
 

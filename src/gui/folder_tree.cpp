@@ -1,5 +1,7 @@
 #include "gui/folder_tree.h"
 
+#include "platform/files/path_text.h"
+
 #include <QFileSystemModel>
 #include <QHeaderView>
 
@@ -26,7 +28,7 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeView(parent), model_(new QFileS
     // The model reads folders in the background: once a parent of the
     // selected folder is read, show the folder again (expanded, in view).
     QObject::connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-        const std::string loaded = path.toStdString();
+        const std::string loaded = PathFromQString(path);
         if (!folder_.empty() && folder_.compare(0, loaded.size(), loaded) == 0)
             reveal();
     });
@@ -39,7 +41,7 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeView(parent), model_(new QFileS
 
 void TFolderTree::selected(const QModelIndex& index)
 {
-    const std::string folder = WithoutTrailingSlash(model_->filePath(index).toStdString());
+    const std::string folder = WithoutTrailingSlash(PathFromQString(model_->filePath(index)));
     if (folder == folder_)
         return;
     folder_ = folder;
@@ -59,7 +61,7 @@ void TFolderTree::SetFolder(const std::string& folder)
 void TFolderTree::reveal()
 {
     ++silent_;
-    const QModelIndex index = model_->index(QString::fromStdString(folder_));
+    const QModelIndex index = model_->index(PathToQString(folder_));
     if (index.isValid()) {
         for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
             expand(up);

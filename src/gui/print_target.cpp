@@ -2,6 +2,7 @@
 
 #include "gui/canvas.h"
 #include "gui/services.h"
+#include "platform/files/path_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,7 @@ void RequireClosed(bool printing)
 // device named as the output stays).
 void RemoveDocumentFile(const std::string& file)
 {
-    const QString path = QString::fromStdString(file);
+    const QString path = PathToQString(file);
     if (QFileInfo(path).isFile())
         QFile::remove(path);
 }
@@ -41,7 +42,7 @@ void RemoveDocumentFile(const std::string& file)
 // a size limit) leaves it without its closing "%%EOF".
 bool PdfWrittenWhole(const std::string& file)
 {
-    QFile f(QString::fromStdString(file));
+    QFile f(PathToQString(file));
     if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly) || f.size() < 8)
         return false;
     constexpr qint64 kTail = 64;
@@ -59,7 +60,7 @@ public:
     void BeginDoc(const std::string& title) override
     {
         // The setup dialog may have sent the queue's output to a file.
-        file_ = printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName().toStdString() : "";
+        file_ = printer_->outputFormat() == QPrinter::PdfFormat ? PathFromQString(printer_->outputFileName()) : "";
         begin(title);
     }
     std::string Description() const override { return FromQString(printer_->printerName()); }
@@ -166,7 +167,7 @@ void PdfFilePrintTarget::BeginDoc(const std::string& title)
     if (file.empty())
         throw PrintCancelled();
     file_ = file;
-    printer_->setOutputFileName(QString::fromStdString(file_));
+    printer_->setOutputFileName(PathToQString(file_));
     begin(title);
 }
 
@@ -175,19 +176,19 @@ std::string PdfFilePrintTarget::Description() const { return "PDF files"; }
 std::string PrintFolder()
 {
     const char* dir = std::getenv("ORVRC_PRINT_DIR");
-    return dir && *dir ? std::string(dir) : QDir::currentPath().toStdString();
+    return dir && *dir ? std::string(dir) : PathFromQString(QDir::currentPath());
 }
 
 std::string NextPrintFileName()
 {
-    const QString folder = QString::fromStdString(PrintFolder());
+    const QString folder = PathToQString(PrintFolder());
     QDir().mkpath(folder);
     for (int n = 1;; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "print-%04d.pdf", n);
         const QString path = QDir(folder).filePath(QString::fromLatin1(name));
         if (!QFile::exists(path))
-            return path.toStdString();
+            return PathFromQString(path);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "gui/sound_player.h"
 
 #include "gui/canvas.h"
+#include "platform/files/path_text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ void SoundPlayer::Stop()
 
 void SoundPlayer::Play(const std::string& file)
 {
-    const QString path = ToQString(file);
+    const QString path = PathToQString(file);
     const std::string cannot = "Cannot play \"" + file + "\": ";
     if (file.empty() || !QFileInfo(path).isFile())
         throw SoundError(cannot + "the file does not exist");

@@ -69,7 +69,7 @@ protected:
     {
         EXPECT_TRUE(orvtest::waitUntil([&] { return host.openConnections() == 0; }, 10000));
         const int polls = host.countOf(700);
-        orvtest::waitUntil([] { return false; }, 500);
+        orvtest::pumpFor(500); // time for a poll that would still come
         EXPECT_EQ(host.countOf(700), polls);
     }
 };

@@ -71,6 +71,19 @@ TEST_F(SoundPlayerTest, TheFileIsOneArgumentAndANewFileStopsTheOldOne)
         EXPECT_TRUE(orvtest::waitUntil([pid = pid] { return !Alive(pid); })) << pid;
 }
 
+// A file picked through the file dialog with letters beyond ASCII in its
+// name is played, its name reaching the player as it is on the disk.
+TEST_F(SoundPlayerTest, AFileNamedBeyondAsciiIsPlayed)
+{
+    const std::string named = folder.file("Gl\xc3\xb6" "ckchen \xe2\x99\xaa.wav"); // UTF-8, as the dialog gives it
+    ASSERT_TRUE(orvtest::writeFile(named, "RIFF"));
+    SoundPlayer sounds(player);
+    sounds.Play(named);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return played().size() == 1; }));
+    EXPECT_EQ(played().begin()->second, "-q\n--\n" + named + "\n");
+    sounds.Stop();
+}
+
 TEST_F(SoundPlayerTest, AMissingFileOrPlayerIsAClearError)
 {
     SoundPlayer sounds(player);

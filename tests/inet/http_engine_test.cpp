@@ -218,14 +218,24 @@ TEST(HttpClient, RefusalsBeforeAnyConnection)
 
 TEST(HttpClient, AResetInTheMiddleOfTheBodyIsTheResult)
 {
+    // The reset comes once the client holds the piece: a reset that came
+    // before the client read it would take the piece away with it.
+    std::atomic<bool> pieceSeen{false};
     ScriptedPeer peer([&](PeerConnection& c) {
         readRequest(c);
         c.write("HTTP/1.0 200 OK\r\n\r\npart");
-        usleep(50 * 1000);
+        for (int ms = 0; !pieceSeen && ms < 10000; ++ms) // bounded: a failed test must not hang
+            usleep(1000);
         c.reset();
     });
     TnetHTTP h;
     HttpRecorder rec(h);
+    auto recordTransfer = h.OnTransfer;
+    h.OnTransfer = [&](TnetHTTP* sender, int direction, int count, const std::string& text) {
+        recordTransfer(sender, direction, count, text);
+        if (rec.body == "part")
+            pieceSeen = true;
+    };
     h.SetURL("http://127.0.0.1:" + std::to_string(peer.port()) + "/");
     EXPECT_EQ(run(h, httpGet), "10054: [10054] Connection reset by peer");
     EXPECT_EQ(rec.body, "part");

@@ -1,6 +1,7 @@
 #include "app/dialogs/createdirdlg.h"
 
 #include "platform/files/join_path.h"
+#include "platform/files/path_text.h"
 #include "remote/messages/messages.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ bool Tcreatedirdlg::Execute(std::string& folder)
 {
     folder_ = folder;
     created_.clear();
-    FolderLabel->setText("Create subfolder in : " + QString::fromStdString(folder));
+    FolderLabel->setText("Create subfolder in : " + PathToQString(folder));
     NameEdit->clear();
     NameEdit->setFocus();
     if (ShowModal() != mrOk)
@@ -46,13 +47,13 @@ bool Tcreatedirdlg::Execute(std::string& folder)
 
 void Tcreatedirdlg::OKBtnClick(QObject*)
 {
-    const std::string name = NameEdit->text().toStdString();
+    const std::string name = PathFromQString(NameEdit->text());
     if (name.empty()) {
         SetModalResult(mrCancel);
         return;
     }
     const std::string path = JoinPath(folder_, name);
-    if (!QDir().mkdir(QString::fromStdString(path))) {
+    if (!QDir().mkdir(PathToQString(path))) {
         ShowMessage(LoadResString(msg::ErrorCreatingDirectoryColon) + path);
         return; // stays open
     }

@@ -2,6 +2,7 @@
 
 #include "app/mask_file.h"
 #include "platform/files/join_path.h"
+#include "platform/files/path_text.h"
 #include "remote/messages/messages.h"
 
 #include <QImageWriter>
@@ -171,7 +172,7 @@ void Tmaskedit::RevertBtnClick(QObject*)
 bool Tmaskedit::saveMask()
 {
     const std::string path = MaskPath();
-    QSaveFile file(QString::fromStdString(path));
+    QSaveFile file(PathToQString(path));
     file.setDirectWriteFallback(true); // a writable mask.bmp in a folder that is not
     QString reason;
     if (file.open(QIODevice::WriteOnly)) {

@@ -9,6 +9,7 @@
 #include "app/form_registry.h"
 #include "gui/services.h"
 #include "platform/files/join_path.h"
+#include "platform/files/path_text.h"
 #include "platform/jpeg/jpeg_codec.h"
 #include "platform/message_pump.h"
 #include "remote/messages/messages.h"
@@ -32,7 +33,7 @@ constexpr int kJpegQuality = 90;
 // file is left and error says why.
 bool WriteFrameBytes(const std::string& path, const std::string& bytes, std::string* error)
 {
-    QSaveFile file(QString::fromStdString(path));
+    QSaveFile file(PathToQString(path));
     const bool written = file.open(QIODevice::WriteOnly)
                          && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.commit();
     if (!written)

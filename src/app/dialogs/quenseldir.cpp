@@ -2,6 +2,7 @@
 
 #include "app/dialogs/createdirdlg.h"
 #include "app/form_registry.h"
+#include "platform/files/path_text.h"
 #include "remote/messages/messages.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@ namespace orv {
 using namespace gui;
 
 namespace {
-bool FolderExists(const std::string& folder) { return QFileInfo(QString::fromStdString(folder)).isDir(); }
+bool FolderExists(const std::string& folder) { return QFileInfo(PathToQString(folder)).isDir(); }
 } // namespace
 
 void tquenseldir::BuildForm()
@@ -42,17 +43,17 @@ void tquenseldir::BuildForm()
     CancelBtn->setGeometry(277, 364, 75, 25);
 }
 
-std::string tquenseldir::ChosenFolder() const { return WithoutTrailingSlash(FolderNameEdit->text().toStdString()); }
+std::string tquenseldir::ChosenFolder() const { return WithoutTrailingSlash(PathFromQString(FolderNameEdit->text())); }
 
 bool tquenseldir::Execute(std::string& folder)
 {
     const std::string start = WithoutTrailingSlash(folder);
     FolderTree->SetFolder(start);
-    FolderNameEdit->setText(QString::fromStdString(start)); // also when the tree kept its folder
+    FolderNameEdit->setText(PathToQString(start)); // also when the tree kept its folder
     if (ShowModal() != mrOk)
         return false;
     const std::string chosen = ChosenFolder();
-    if (!FolderExists(chosen) && !QDir().mkdir(QString::fromStdString(chosen))) {
+    if (!FolderExists(chosen) && !QDir().mkdir(PathToQString(chosen))) {
         ShowMessage(LoadResString(msg::ErrorCreatingDirectory) + chosen);
         return false;
     }
@@ -60,7 +61,7 @@ bool tquenseldir::Execute(std::string& folder)
     return true;
 }
 
-void tquenseldir::FolderTreeChange(QObject*) { FolderNameEdit->setText(QString::fromStdString(FolderTree->Folder())); }
+void tquenseldir::FolderTreeChange(QObject*) { FolderNameEdit->setText(PathToQString(FolderTree->Folder())); }
 
 void tquenseldir::NewFolderBtnClick(QObject*)
 {

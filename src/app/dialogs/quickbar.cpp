@@ -4,6 +4,7 @@
 #include "gui/canvas.h"
 #include "gui/controls.h"
 #include "gui/color.h"
+#include "platform/files/path_text.h"
 #include "platform/registry/registry.h"
 
 #include <QAction>
@@ -268,7 +269,7 @@ bool Tquickbar::SaveSettings()
     try {
         TRegistry reg;
         if (reg.OpenKey(kQuickBarKey, false)) { // deleted with its subkeys, then made again empty
-            const QString folder = QString::fromStdString(reg.CurrentFolder());
+            const QString folder = PathToQString(reg.CurrentFolder());
             reg.CloseKey();
             QDir(folder).removeRecursively();
         }

@@ -1,5 +1,6 @@
 #include "app/dialogs/schedule_form.h"
 
+#include "platform/files/path_text.h"
 #include "platform/program_folder.h"
 #include "remote/messages/messages.h"
 
@@ -136,7 +137,7 @@ void ScheduleFileForm::DeleteBtnClick(QObject*)
     const std::string question = LoadResString(msg::ConfirmDeleteFile) + NameEdit->Text() + "\"";
     if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel) != mrYes)
         return;
-    if (!QFile::remove(QString::fromStdString(path)))
+    if (!QFile::remove(PathToQString(path)))
         ShowMessage(LoadResString(msg::ProblemDeletingFile));
 }
 

@@ -3,6 +3,7 @@
 #include "gui/print_text.h"
 #include "gui/services.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/path_text.h"
 #include "remote/cameras/camera_list_files.h"
 #include "remote/captions/expand_caption.h"
 #include "remote/messages/messages.h"
@@ -27,7 +28,7 @@ std::string NowText(const char* field)
 
 std::vector<std::string> ReadTextFileLines(const std::string& path, qint64 maxSize)
 {
-    QFile file(QString::fromStdString(path));
+    QFile file(PathToQString(path));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open file \"" + path + "\". " + file.errorString().toStdString());
     if (file.size() > maxSize)

@@ -1,5 +1,6 @@
 #include "app/dialogs/splash1.h"
 
+#include "platform/files/path_text.h"
 #include "platform/jpeg/jpeg_codec.h"
 #include "platform/program_folder.h"
 #include "platform/files/join_path.h"
@@ -49,7 +50,7 @@ void Tsplash1::BuildForm()
 void Tsplash1::FormCreate(QObject*)
 {
     const std::string path = JoinPath(ProgramFolder(), "splash.jpg");
-    QFile file(QString::fromStdString(path));
+    QFile file(PathToQString(path));
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray data = file.readAll();
         const QImage picture = DecodeJpeg(std::string_view(data.constData(), static_cast<size_t>(data.size())));

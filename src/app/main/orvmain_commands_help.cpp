@@ -8,6 +8,7 @@
 #include "app/main/orvmain.h"
 #include "gui/services.h"
 #include "platform/files/join_path.h"
+#include "platform/files/path_text.h"
 #include "remote/messages/messages.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,7 @@ using namespace gui;
 void Torvmain::Contents1Click(QObject*)
 {
     const std::string file = JoinPath(programFolder_, "userman.pdf");
-    if (!QFileInfo::exists(QString::fromStdString(file))) {
+    if (!QFileInfo::exists(PathToQString(file))) {
         ShowMessage(file + " - " + LoadResString(msg::FileNotFound));
         return;
     }

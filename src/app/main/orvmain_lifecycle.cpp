@@ -10,6 +10,7 @@
 #include "app/main/window_placement.h"
 #include "platform/application.h"
 #include "gui/services.h"
+#include "platform/files/path_text.h"
 #include "platform/program_folder.h"
 #include "platform/text/day_count.h"
 #include "remote/messages/messages.h"
@@ -262,11 +263,11 @@ void Torvmain::chooseDataFolder()
     // cannot be used leaves none.
     try {
         std::string folder = EXTRA.DataFolder();
-        if (folder.empty() || !QDir(QString::fromStdString(folder)).exists())
+        if (folder.empty() || !QDir(PathToQString(folder)).exists())
             folder = programFolder_;
         GetLongProgramPath(folder, 255);
         dataFolder_ = folder;
-        if (!QDir::setCurrent(QString::fromStdString(folder)))
+        if (!QDir::setCurrent(PathToQString(folder)))
             dataFolder_.clear();
         if (!dataFolder_.empty())
             dataFolder_ = WithTrailingSlash(dataFolder_);

@@ -5,6 +5,7 @@
 #include "app/main/orvmain.h"
 #include "app/program/outside_close.h"
 #include "gui/services.h"
+#include "platform/files/path_text.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -18,7 +19,7 @@ namespace {
 
 void WriteScreenshot(QWidget& window, const std::string& file)
 {
-    if (window.grab().save(QString::fromStdString(file), "PNG"))
+    if (window.grab().save(PathToQString(file), "PNG"))
         std::fprintf(stderr, "orvrc: screenshot written to %s\n", file.c_str());
     else
         std::fprintf(stderr, "orvrc: cannot write the screenshot %s\n", file.c_str());

@@ -12,6 +12,7 @@
 #include "app/program/steps_driver.h"
 #include "platform/application.h"
 #include "platform/exit_hook.h"
+#include "platform/files/path_text.h"
 #include "platform/termination_signals.h"
 #include "gui/color.h"
 #include "gui/services.h"
@@ -52,7 +53,7 @@ int RunProgram()
     try {
         std::string folder = QDir::currentPath().toStdString();
         GetLongProgramPath(folder, 255);
-        QDir::setCurrent(QString::fromStdString(folder));
+        QDir::setCurrent(PathToQString(folder));
     } catch (...) {
         // A folder whose long form cannot be found is used as it is.
     }

@@ -1,5 +1,6 @@
 #include "media/drop/ole_drag_drop.h"
 
+#include "platform/files/path_text.h"
 #include "platform/guard.h"
 #include "platform/text/latin1_case.h"
 
@@ -31,7 +32,7 @@ bool EndsWithUrlSuffix(const QString& name) { return name.endsWith(QLatin1String
 
 bool ReadShortcutUrl(const std::string& path, std::string& url)
 {
-    QFile file(QString::fromStdString(path));
+    QFile file(PathToQString(path));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray text = file.read(kShortcutReadLimit);

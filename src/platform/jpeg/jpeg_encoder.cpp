@@ -2,6 +2,7 @@
 // brought to the project's 24-bit bitmap format and fed in B,G,R order.
 // Rows in memory (a device-independent bitmap, say) are fed as they lie.
 #include "platform/jpeg/jpeg_codec.h"
+#include "platform/files/path_text.h"
 #include "platform/jpeg/jpeg_glue.h"
 
 #include <QSaveFile>
@@ -111,7 +112,7 @@ bool SaveJpegFile(const QImage& image, int quality, const std::string& path, std
     std::string bytes;
     if (!EncodeJpeg(image, quality, bytes, error))
         return false;
-    QSaveFile file(QString::fromStdString(path));
+    QSaveFile file(PathToQString(path));
     const bool written = file.open(QIODevice::WriteOnly)
                          && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size())
                          && file.commit();

@@ -1,5 +1,7 @@
 #include "remote/captions/global_caption_record.h"
 
+#include "platform/files/path_text.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <stdexcept>
@@ -9,7 +11,7 @@ namespace orv {
 GlobalCaptionRecord LoadGlobalCaptionRecord(const std::string& path)
 {
     GlobalCaptionRecord record;
-    QFile file(QString::fromStdString(path));
+    QFile file(PathToQString(path));
     if (!file.exists())
         return record;
     if (!file.open(QIODevice::ReadOnly))
@@ -23,7 +25,7 @@ GlobalCaptionRecord LoadGlobalCaptionRecord(const std::string& path)
 
 void SaveGlobalCaptionRecord(const std::string& path, const GlobalCaptionRecord& record)
 {
-    QSaveFile file(QString::fromStdString(path));
+    QSaveFile file(PathToQString(path));
     const auto& bytes = record.bytes();
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(reinterpret_cast<const char*>(bytes.data()), GlobalCaptionRecord::kSize) !=

@@ -1,5 +1,6 @@
 #include "remote/schedules/schedule_record.h"
 
+#include "platform/files/path_text.h"
 #include "remote/messages/messages.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ size_t ScheduleRecord::CellOffset(int day, int halfHour)
 
 ScheduleRecord LoadScheduleFile(const std::string& path)
 {
-    QFile file(QString::fromStdString(path));
+    QFile file(PathToQString(path));
     if (!file.open(QIODevice::ReadOnly) || file.size() != static_cast<qint64>(ScheduleRecord::kSize))
         throw ScheduleFileError(LoadResString(msg::FileReadError));
     ScheduleRecord record;
@@ -33,7 +34,7 @@ ScheduleRecord LoadScheduleFile(const std::string& path)
 
 void SaveScheduleFile(const std::string& path, const ScheduleRecord& record)
 {
-    QSaveFile file(QString::fromStdString(path));
+    QSaveFile file(PathToQString(path));
     // A file that may be replaced in a folder that may not be written is
     // still written, in place, as before.
     file.setDirectWriteFallback(true);

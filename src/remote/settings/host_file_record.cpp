@@ -1,6 +1,7 @@
 #include "remote/settings/host_file_record.h"
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/path_text.h"
 
 #include <QFile>
 #include <algorithm>
@@ -16,7 +17,7 @@ void HostFileRecord::CopyReservedFrom(const HostFileRecord& other)
 std::vector<HostFileRecord> LoadHostFile(const std::string& path)
 {
     std::vector<HostFileRecord> records;
-    QFile file(QString::fromStdString(path));
+    QFile file(PathToQString(path));
     if (!file.exists())
         return records;
     if (!file.open(QIODevice::ReadOnly))
