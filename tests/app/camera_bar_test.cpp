@@ -30,6 +30,13 @@ namespace {
 
 class CameraBarTest : public MainWindowTest {
 protected:
+    // A host is set, so a start timer that fires while a test still runs
+    // (a loaded machine) shows no hint to configure one.
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        editConfig([](ConfigRecord& c) { c.SetHostAddress("127.0.0.1"); });
+    }
     // Connected to two cameras, polling off.
     Torvmain& connected()
     {

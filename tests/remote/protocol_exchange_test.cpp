@@ -211,8 +211,11 @@ TEST_F(Exchange, ASilentHostIsClosedAfterTheInactivityLimit)
     EXPECT_EQ(out.header.Status(), StatusSuccess);
     EXPECT_EQ(out.payload.size(), 2u * 19736);
 
-    // a slow host is not cut off while bytes keep coming
-    host.addFault(Fault{.code = 705, .chunks = {100, 100, 100, 100}, .chunkDelayMs = 150});
+    // a slow host is not cut off while bytes keep coming: the pieces come
+    // well within the limit (a loaded machine may add to each pause), all of
+    // them together take longer than the limit
+    helper->SetInactivityLimit(1000);
+    host.addFault(Fault{.code = 705, .chunks = {100, 100, 100, 100, 100, 100}, .chunkDelayMs = 250});
     out = Run(RequestCameraList);
     EXPECT_EQ(out.header.Status(), StatusSuccess);
 }
