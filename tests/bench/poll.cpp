@@ -14,9 +14,9 @@
 //   thumbnail cell of the default size asks for it;
 // - the bare work of a frame: libjpeg's full-size decode of the same
 //   pictures plus a plain loopback exchange of the same bytes.
-// Medians are printed. First, the manager with 256 cameras polls for a while
-// and the process's resident memory is printed (poll-256-rss), its cameras'
-// pictures still held.
+// Medians are printed. First, the manager with 64 and then with 256 cameras
+// polls for a while and the process's resident memory is printed each time
+// (poll-64-rss, poll-256-rss), its cameras' pictures still held.
 //
 //   bench_poll [seconds per run (3)] [rounds (5)]
 #include "fakes/fake_pictures.h"
@@ -327,6 +327,9 @@ int main(int argc, char** argv)
     auto dataFolder = [&] { return (home.path() + "/data" + QString::number(++run)).toStdString(); };
 
     // First, while the process holds nothing else.
+    const PollResult sixtyFour = PollFor(64, seconds, dataFolder());
+    std::printf("poll-64-rss %.0f MB\n", sixtyFour.rssMb);
+    std::fflush(stdout);
     const PollResult many = PollFor(256, seconds, dataFolder());
     std::printf("poll-256-rss %.0f MB\n", many.rssMb);
     std::fflush(stdout);
