@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 namespace orv::gui {
 
@@ -111,6 +112,20 @@ int TForm::RunModalLoop()
     if (modalResult_ == mrNone)
         modalResult_ = mrCancel;
     return modalResult_;
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible && !isVisible() && isWindow() && windowModality() == Qt::NonModal) {
+        // Qt blocks every window outside the modal one, also those shown
+        // after it; a transient of the modal window is not blocked.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWindow* above = modal && modal != this && !isAncestorOf(modal) ? modal->windowHandle() : nullptr;
+        create();
+        if (QWindow* window = windowHandle(); window && !parentWidget())
+            window->setTransientParent(above);
+    }
+    QWidget::setVisible(visible);
 }
 
 void TForm::SetMainForm(TForm* form) { MainFormRef() = form; }

@@ -55,6 +55,10 @@ public:
     // application-modal and pumps until ModalResult is set or it is hidden.
     int RunModalLoop();
 
+    // A form shown while another runs modally stays within the user's reach
+    // (its progress box, a tool window it opens): it stands above that form.
+    void setVisible(bool visible) override;
+
     bool KeyPreview = false;
 
     TNotifyEvent OnCreate, OnShow, OnHide, OnResize, OnDestroy;

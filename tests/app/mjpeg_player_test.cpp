@@ -160,6 +160,22 @@ protected:
     Tmjpegplayer* player = nullptr;
 };
 
+// Counts the window system's word that a modal window keeps the user from
+// a window.
+class BlockedCount : public QObject {
+public:
+    explicit BlockedCount(QWidget& window) { window.installEventFilter(this); }
+    int blocked = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowBlocked)
+            ++blocked;
+        return false;
+    }
+};
+
 } // namespace
 
 TEST_F(PlayerTest, StepsThroughARecordingOfManyFramesAndOfOne)
@@ -210,6 +226,28 @@ TEST_F(PlayerTest, PlaysToTheEndThenShowsTheFirstFrameStopped)
     EXPECT_EQ(player->pslider->Position(), 0);
     EXPECT_EQ(player->ReaderPosition(), 1);
     EXPECT_EQ(player->ftlabel->Caption().rfind("Frame Time ", 0), 0u) << player->ftlabel->Caption();
+}
+
+TEST_F(PlayerTest, AFrameThatDoesNotDecodeIsPassedOverWithoutAWord)
+{
+    orvfake::FrameInfo camera;
+    camera.camera = 1;
+    auto frames = orvfake::GenerateRecording("broken.MJPG", camera, 3, orvfake::SolidColourPictures());
+    frames[1].jpeg = std::string("\xFF\xD8\xFF\xE0 not a picture");
+    host.addRecording(1, "broken.MJPG", frames);
+    names = {"broken.MJPG"};
+    load(0);
+    player->NextBtn->Click(); // the broken frame: the first stays on show
+    EXPECT_EQ(shown(), 0);
+    EXPECT_EQ(player->FramesShown(), 1);
+    player->NextBtn->Click();
+    EXPECT_EQ(shown(), 2);
+    player->MMSlider1->SetPosition(100);
+    player->FirstBtn->Click();
+    player->PlayBtn->Click();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return !player->Playing(); }, 20000));
+    EXPECT_EQ(shown(), 0);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PlayerTest, StopAndPlayTogglePlaying)
@@ -569,4 +607,46 @@ TEST_F(PlayerTest, OpenSkipsToTheStartTimeOrRewindsWhenNoFrameIsLater)
     player->Open(*manager, names, false, true, 0, 1, 1);
     EXPECT_FALSE(player->Playing());
     EXPECT_FALSE(player->HasReader());
+}
+
+// The player runs modally; the progress box of an extraction and the
+// enhancer window it opens stand above it, within the user's reach.
+TEST_F(PlayerTest, WindowsItOpensWhileRunningModallyStayWithinReach)
+{
+    player->Unload();
+    player->hide(); // the modal run shows it again, modal this time
+    orvtest::ScratchFolder folder;
+    Tprogress& progress = FormRegistry::Instance().Get<Tprogress>();
+    Timageproc& enhancer = FormRegistry::Instance().Get<Timageproc>();
+    const BlockedCount progressBlocked(progress), enhancerBlocked(enhancer);
+    gui::ScopedServices modal({.runModal = [&](gui::TForm& form) {
+        if (auto* picker = dynamic_cast<tquenseldir*>(&form)) {
+            picker->FolderNameEdit->setText(QString::fromStdString(folder.path()));
+            return int(gui::mrOk);
+        }
+        return form.RunModalLoop();
+    }});
+    // The open's frame and the extraction's first pass; the next read waits.
+    host.addFault({.code = 738, .times = 2});
+    host.addFault({.code = 738, .action = FaultAction::NoReplyKeepOpen});
+    bool aboveThePlayer = false;
+    WhenReady extract([&] { return player->isVisible() && player->FramesShown() == 1 && !player->Busy(); },
+                      [&] {
+                          aboveThePlayer = QApplication::activeModalWidget() == player;
+                          QTest::mousePress(player->EnhanceBtn, Qt::RightButton);
+                          QTest::mouseRelease(player->EnhanceBtn, Qt::RightButton);
+                          player->ExtractIndividualJPEGs1->Click();
+                          player->CloseBtn->click();
+                      });
+    WhenReady cancel([&] { return progress.isVisible() && player->Busy() && sent(738) == 3; },
+                     [&] { progress.CancelBtn->click(); });
+    player->Open(*manager, names, false, false, 0, 1, 0);
+    EXPECT_TRUE(aboveThePlayer);
+    EXPECT_TRUE(cancel.done());
+    EXPECT_EQ(progressBlocked.blocked, 0);
+    EXPECT_EQ(enhancerBlocked.blocked, 0);
+    EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList(QDir::Files),
+              QStringList{"2005062014-00001.jpg"});
+    EXPECT_FALSE(player->IsOpen());
+    EXPECT_TRUE(messages.empty());
 }

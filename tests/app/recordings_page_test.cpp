@@ -9,11 +9,13 @@
 #include "app/program/demo_switches.h"
 #include "child_process.h"
 #include "main_window_fixture.h"
+#include "remote/protocol/command_port.h"
 #include "remote/protocol/request_codes.h"
 #include "support/test_files.h"
 
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <cstdlib>
 
@@ -103,6 +105,33 @@ TEST_F(RecordingsPageTest, ThePageListsTheCurrentCamerasRecordingsInNameOrder)
     const int columns = std::max(1, window->DrawGrid12->ClientWidth() / 80);
     EXPECT_EQ(window->DrawGrid12->ColCount(), columns);
     EXPECT_EQ(window->DrawGrid12->RowCount(), (4 + columns - 1) / columns);
+}
+
+// While the host lists the files, the label says so and the grid is empty;
+// the count follows.
+TEST_F(RecordingsPageTest, TheLabelSaysFetchingWhileTheHostListsTheFiles)
+{
+    connectAndWait();
+    pickRecordingsTab();
+    ASSERT_EQ(window->RecordingsBrowser()->Files().size(), 4u);
+    host.addFault({.code = 736, .delayMs = 1000}); // time enough to look during the wait
+    std::string label;
+    size_t files = 99;
+    QTimer look;
+    look.setInterval(0); // at every turn of the wait
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (label.empty() && CommandPort::WaitsRunning() > 0 && host.countOf(736) == 2) {
+            label = window->RecordingsLabel->Caption();
+            files = window->RecordingsBrowser()->Files().size();
+        }
+    });
+    look.start();
+    window->PageControl2->setCurrentIndex(0);
+    pickRecordingsTab(); // the list is fetched again
+    EXPECT_EQ(label, " Fetching Filenames");
+    EXPECT_EQ(files, 0u);
+    EXPECT_EQ(window->RecordingsLabel->Caption(), " 4 files");
+    EXPECT_EQ(window->RecordingsBrowser()->Files(), kSorted);
 }
 
 TEST_F(RecordingsPageTest, ADoubleClickPlaysTheRecordingWithTheGridsListAndIndex)

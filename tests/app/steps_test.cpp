@@ -6,6 +6,7 @@
 #include "app/dialogs/pagesetup.h"
 #include "app/dialogs/preferences.h"
 #include "app/dialogs/printstatus.h"
+#include "app/dialogs/progress.h"
 #include "app/dialogs/showtextfile.h"
 #include "app/main/disk_thumb_manager.h"
 #include "app/program/steps_driver.h"
@@ -16,6 +17,7 @@
 #include "support/test_files.h"
 
 #include <QApplication>
+#include <QTimer>
 
 using namespace orv;
 using orvtest::MainWindowTest;
@@ -137,6 +139,32 @@ TEST_F(StepsTest, StepsActAsTheUserWould)
     EXPECT_EQ(run(driver, "check|Torvmain|rotatecheckbox|0"), "");
     EXPECT_FALSE(w.autorotatetimer.Enabled());
     EXPECT_EQ(run(driver, "open|Tnothing"), "Tnothing is not among the forms a step opens");
+}
+
+// While a form runs modally, steps reach it and the windows shown above it
+// (the player's progress box), not the forms behind it; the player's menu
+// items go by their member names.
+TEST_F(StepsTest, StepsReachTheModalFormAndWhatItShowsNotWhatIsBehind)
+{
+    Torvmain& w = start();
+    StepsDriver driver(w, {});
+    Tmjpegplayer& player = FormRegistry::Instance().Get<Tmjpegplayer>();
+    Tprogress& progress = FormRegistry::Instance().Get<Tprogress>();
+    bool ran = false;
+    QTimer::singleShot(0, &player, [&] {
+        ran = true;
+        EXPECT_EQ(run(driver, "click|Torvmain|Stop All"), "Torvmain is behind the modal Tmjpegplayer");
+        progress.Reset("Extracting JPEGs from MJPEG file");
+        progress.show();
+        EXPECT_EQ(run(driver, "click|Tprogress|Cancel"), "");
+        EXPECT_TRUE(progress.Cancelled);
+        progress.hide();
+        EXPECT_EQ(run(driver, "click|Tmjpegplayer|SaveCurrentFrame1"), "");
+        player.SetModalResult(gui::mrOk);
+    });
+    player.RunModalLoop();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(messages, std::vector<std::string>{"Nothing to save"});
 }
 
 // A "file" step answers the next file or folder dialog; without one the

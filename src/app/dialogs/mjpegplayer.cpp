@@ -76,17 +76,18 @@ void Tmjpegplayer::BuildForm()
 
 void Tmjpegplayer::buildMenus()
 {
-    File1 = MainMenu1.Add("&File");
-    SaveCurrentFrame1 = File1->Add("Save Current Frame...");
+    // Each item carries its member name, so that scripts find it by name.
+    File1 = gui::Named(MainMenu1.Add("&File"), "File1");
+    SaveCurrentFrame1 = gui::Named(File1->Add("Save Current Frame..."), "SaveCurrentFrame1");
     SaveCurrentFrame1->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    CopyPicturetoClipboard1 = File1->Add("Copy Picture to Clipboard");
+    CopyPicturetoClipboard1 = gui::Named(File1->Add("Copy Picture to Clipboard"), "CopyPicturetoClipboard1");
     CopyPicturetoClipboard1->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_C));
     File1->AddSeparator();
-    CloseMJPEGPlayer1 = File1->Add("Close MJPEG Player"); // no action of its own
-    Tools1 = MainMenu1.Add("&Tools");
-    PrintCurrentFrame1 = Tools1->Add("Print Current Frame");
-    ExtractIndividualJPEGs1 = Tools1->Add("Extract Individual JPEGs...");
-    ConvertMJPEGtoAVI1 = Tools1->Add("Convert MJPEG to AVI...");
+    CloseMJPEGPlayer1 = gui::Named(File1->Add("Close MJPEG Player"), "CloseMJPEGPlayer1"); // no action of its own
+    Tools1 = gui::Named(MainMenu1.Add("&Tools"), "Tools1");
+    PrintCurrentFrame1 = gui::Named(Tools1->Add("Print Current Frame"), "PrintCurrentFrame1");
+    ExtractIndividualJPEGs1 = gui::Named(Tools1->Add("Extract Individual JPEGs..."), "ExtractIndividualJPEGs1");
+    ConvertMJPEGtoAVI1 = gui::Named(Tools1->Add("Convert MJPEG to AVI..."), "ConvertMJPEGtoAVI1");
     SetMenu(&MainMenu1);
 }
 

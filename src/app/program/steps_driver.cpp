@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -165,6 +166,17 @@ bool ActionShowing(QAction* action)
             if (!ActionShowing(menu->menuAction()))
                 return false;
     return true;
+}
+
+// Whether the modal form keeps the user from the form, as the window system
+// decides it: neither the modal form, nor inside it, nor standing above it.
+bool BlockedBy(QWidget& modal, QWidget& form)
+{
+    if (&modal == &form || modal.isAncestorOf(&form))
+        return false;
+    const QWindow* above = modal.windowHandle();
+    const QWindow* window = form.windowHandle();
+    return !above || !window || !above->isAncestorOf(window, QWindow::IncludeTransients);
 }
 
 bool Fail(std::string& why, std::string text)
@@ -371,6 +383,9 @@ void StepsDriver::tick()
         return;
     }
     const Step step = steps_[next_++];
+    // Later steps may run inside this one (in a dialog it opens): only the
+    // last step says the end.
+    const bool last = next_ >= steps_.size();
     if (next_ < steps_.size())
         schedule(kStepPauseMs);
     std::fprintf(stderr, "orvrc: step %d: %s\n", step.line, step.source.c_str());
@@ -383,7 +398,7 @@ void StepsDriver::tick()
     }
     if (!done)
         std::fprintf(stderr, "orvrc: step %d: not done: %s\n", step.line, why.c_str());
-    if (next_ >= steps_.size())
+    if (last)
         std::fprintf(stderr, "orvrc: steps: done\n");
 }
 
@@ -405,7 +420,7 @@ bool StepsDriver::Run(const Step& step, std::string& why)
         return Fail(why, "no form " + step.form);
     if (!form->isVisible())
         return Fail(why, step.form + " is not showing");
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != form && !modal->isAncestorOf(form))
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && BlockedBy(*modal, *form))
         return Fail(why, step.form + " is behind the modal " + ClassNameOf(*modal));
     const Target target = FindTarget(*form, step.control);
     if (!target)
