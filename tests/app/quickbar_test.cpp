@@ -1,7 +1,7 @@
 // The camera bar offscreen (the float-only shell): a fresh bar at its design
 // place, its size steps, its layout and grip per edge, where its menu opens,
-// what its menu and keys ask of the main window, thumbnail drags, closing,
-// and what it saves.
+// what its menu and keys ask of the main window, thumbnail drags, text
+// dragged over it, closing, and what it saves.
 #include "app/dialogs/quickbar.h"
 #include "app/thumbnail_drag.h"
 #include "gui/draw_grid.h"
@@ -12,10 +12,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QAction>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -224,6 +226,36 @@ TEST_F(QuickBarTest, ThumbnailDragsAreTakenButAddNothing)
     gui::TDragObject other;
     EXPECT_TRUE(bar->tbrQuickBar->SinkDragOver(*std::make_unique<tdraggedwebcam>(0), QPoint(5, 5)));
     EXPECT_FALSE(bar->tbrQuickBar->SinkDragOver(other, QPoint(5, 5))) << "only thumbnails";
+}
+
+// Text dragged over an auto-hidden bar slides it out (the bar's drop
+// target); what is dropped reaches the bar, which asks nothing of the main
+// window.
+TEST_F(QuickBarTest, TextDraggedOverAnAutoHiddenBarSlidesItOutAndItsDropAsksNothing)
+{
+    NewBar();
+    bar->SetSlideTime(0); // no auto-hide timer hides it again while the test looks
+    bar->Settings().SetAutoHide(true);
+    bar->SetEdge(abeLeft);
+    ASSERT_TRUE(bar->Settings().AutoHide());
+    ASSERT_FALSE(bar->Shown());
+    ASSERT_LT(bar->WindowRect().Left, 0) << "hidden to a strip at the left edge";
+
+    QMimeData data;
+    data.setText("http://cam/1");
+    const QPoint onToolbar = bar->mapFromGlobal(bar->tbrQuickBar->mapToGlobal(QPoint(20, 20)));
+    QDragEnterEvent enter(onToolbar, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return bar->Shown(); }, 60000)) << "slid out once the drag entered";
+    EXPECT_EQ(bar->WindowRect().Left, 0);
+
+    QDropEvent drop(QPointF(onToolbar), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(bar->LastDroppedText, "http://cam/1");
+    EXPECT_EQ(host.log, "");
 }
 
 TEST_F(QuickBarTest, SavingEmptiesItsOwnKeyAndWritesTheRecordUnderTheBarsKey)
