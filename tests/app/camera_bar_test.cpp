@@ -116,7 +116,7 @@ TEST_F(CameraBarTest, ClosedFromItsMenuTheBarIsForgottenAndTheButtonMakesAFreshO
 
     Tquickbar& fresh = openBar(w);
     EXPECT_EQ(fresh.Settings().Edge(), media::abeFloat) << "a fresh bar, not the one docked at the top";
-    EXPECT_EQ(fresh.WindowRect().ToQRect(), QRect(454, 512, 178, 145)) << "its design place and size, frame included";
+    EXPECT_EQ(fresh.WindowRect().ToQRect(), QRect(454, 512, 178, 145)) << "its design place and size";
     EXPECT_TRUE(w.Button2->Down());
 }
 

@@ -228,6 +228,50 @@ TEST_F(QuickBarTest, ThumbnailDragsAreTakenButAddNothing)
     EXPECT_FALSE(bar->tbrQuickBar->SinkDragOver(other, QPoint(5, 5))) << "only thumbnails";
 }
 
+// The bar's own move and sizing loops as the mouse drives them: its
+// background dragged to an edge docks it there, the inner side of a docked
+// bar sizes it in whole buttons, and dragged off the edge it floats again
+// under the pointer at its floating size.
+TEST_F(QuickBarTest, DraggedByItsBackgroundItDocksAndFloatsAndItsInnerSideSizesIt)
+{
+    NewBar();
+    const int h = Screen().height();
+    const auto mouse = [&](QEvent::Type type, QPoint global) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(bar->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &e);
+    };
+    const auto drag = [&](QPoint from, QPoint to) {
+        mouse(QEvent::MouseButtonPress, from);
+        EXPECT_TRUE(bar->InLoop());
+        mouse(QEvent::MouseMove, to);
+        mouse(QEvent::MouseButtonRelease, to);
+        EXPECT_FALSE(bar->InLoop());
+    };
+
+    // Floating, the grip band beside the camera toolbar is the form's own.
+    drag(bar->mapToGlobal(QPoint(8, 60)), QPoint(2, h / 2));
+    EXPECT_EQ(bar->Settings().Edge(), abeLeft);
+    EXPECT_EQ(Str(bar->WindowRect().ToQRect()), Str(QRect(0, 0, 100, h)));
+    EXPECT_FALSE(bar->HasCaption());
+
+    // The right side of a bar at the left: 100 + 180 snaps to 100 + 2 x 92.
+    drag(QPoint(98, h / 2), QPoint(98 + 180, h / 2));
+    EXPECT_EQ(bar->Settings().VertDockSize(), 284);
+    EXPECT_EQ(Str(bar->WindowRect().ToQRect()), Str(QRect(0, 0, 284, h)));
+
+    // Docked at the left, the grip band runs across the top.
+    const QPoint middle(Screen().width() / 2, h / 2);
+    drag(QPoint(150, 8), middle);
+    EXPECT_EQ(bar->Settings().Edge(), abeFloat);
+    const QRect floating(middle.x() - 178 / 2, middle.y(), 178, 145);
+    EXPECT_EQ(Str(bar->Settings().FloatRect().ToQRect()), Str(floating));
+    EXPECT_EQ(Str(bar->geometry()), Str(floating)) << "the frame, if any, lies around it";
+    EXPECT_TRUE(bar->HasCaption());
+    EXPECT_EQ(host.log, "");
+}
+
 // Text dragged over an auto-hidden bar slides it out (the bar's drop
 // target); what is dropped reaches the bar, which asks nothing of the main
 // window.

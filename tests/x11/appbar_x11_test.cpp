@@ -1,6 +1,6 @@
 // The application bar on a real X display with openbox: docking keeps the
-// edge free in the work area, floating gives it back, and only one bar may
-// auto-hide on an edge.
+// edge free in the work area, floating gives it back and comes back where
+// it floated, and only one bar may auto-hide on an edge.
 #include "gui/services.h"
 #include "media/appbar/tappbar.h"
 #include "support/test_support.h"
@@ -27,6 +27,12 @@ std::unique_ptr<TAppBar> NewBar()
     bar->CreateHandle();
     bar->show();
     return bar;
+}
+
+std::string Str(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
 }
 
 bool WorkAreaBecomes(orvtest::X11Peek& peek, const std::string& expected)
@@ -70,6 +76,24 @@ TEST(AppBarX11, DockedLeftKeepsItsEdgeAndFloatingGivesItBack)
     EXPECT_TRUE(WorkAreaBecomes(peek, "0,0,1024,688")) << peek.WorkArea();
     bar.reset();
     EXPECT_TRUE(WorkAreaBecomes(peek, "0,0,1024,768")) << peek.WorkArea();
+}
+
+// Docked and floated again, round after round, the bar comes back to the
+// place and size it floated at, and its floating rectangle stays as it was.
+TEST(AppBarX11, FloatingAgainAfterDockingComesBackWhereItFloated)
+{
+    auto bar = NewBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && bar->windowHandle()->isExposed(); }, 10000));
+    const QRect client = bar->geometry(), rect = bar->Settings().FloatRect().ToQRect();
+    for (int round = 1; round <= 2; ++round) {
+        bar->SetEdge(abeLeft);
+        ASSERT_TRUE(waitUntil([&] { return bar->geometry() == QRect(0, 0, 100, 768); }, 10000)) << round;
+        bar->SetEdge(abeFloat);
+        EXPECT_TRUE(waitUntil([&] { return bar->isVisible() && bar->geometry() == client; }, 10000))
+            << "round " << round << ": " << Str(bar->geometry()) << " for " << Str(client);
+        EXPECT_EQ(Str(bar->Settings().FloatRect().ToQRect()), Str(rect)) << "round " << round;
+        EXPECT_TRUE(bar->HasCaption());
+    }
 }
 
 TEST(AppBarX11, ASecondAutoHideBarOnOneEdgeIsRefused)

@@ -103,9 +103,11 @@ AppBarWindowId TAppBar::WindowId() const { return static_cast<AppBarWindowId>(co
 
 gui::TRect TAppBar::WindowRect() const
 {
-    // A frameless (docked) window is its own frame, whatever margins Qt
-    // remembers from its floating days.
-    return gui::TRect::FromQRect(caption_ ? frameGeometry() : geometry());
+    // The rules place and measure the window's client area. A docked bar has
+    // no frame; the frame around a floating one is the window manager's (on
+    // X11 a window of its own, whose size is known only once it is there,
+    // and not always again after a restyle), so it lies around the rectangle.
+    return gui::TRect::FromQRect(geometry());
 }
 
 void TAppBar::applyTrackLimits()
@@ -123,14 +125,7 @@ void TAppBar::SetBounds(const gui::TRect& r)
 {
     applyTrackLimits(); // the limits of the edge in use, as the window asks for them while it moves
     lastBounds_ = r;
-    if (!caption_) { // frameless: the window is its frame
-        setGeometry(r.ToQRect());
-        return;
-    }
-    const QRect frame = frameGeometry(), inner = geometry();
-    const int dx = inner.x() - frame.x(), dy = inner.y() - frame.y();
-    const int dw = frame.width() - inner.width(), dh = frame.height() - inner.height();
-    setGeometry(r.Left + dx, r.Top + dy, std::max(0, r.Width() - dw), std::max(0, r.Height() - dh));
+    setGeometry(r.ToQRect());
 }
 
 void TAppBar::UpdateWindow()
@@ -184,7 +179,8 @@ void TAppBar::applyWindowFlags()
     const bool visible = isVisible();
     const QRect g = geometry();
     setWindowFlags(f); // hides the window
-    setGeometry(!caption_ && !lastBounds_.IsEmpty() ? lastBounds_.ToQRect() : g);
+    restyleGeometry_ = !caption_ && !lastBounds_.IsEmpty() ? lastBounds_.ToQRect() : g;
+    setGeometry(restyleGeometry_);
     if (visible) {
         showPending_ = true;
         showWhenWithdrawn();
@@ -198,6 +194,9 @@ void TAppBar::showWhenWithdrawn()
     if (!showPending_ || !barShell->Withdrawn(*this))
         return;
     showPending_ = false;
+    // What the window system said of the window while it was being let go
+    // (a dock window put back at its edge) is not where the rules place it.
+    setGeometry(restyleGeometry_);
     show(); // showEvent prepares the window for the shell before it is mapped
 }
 
@@ -387,7 +386,7 @@ void TAppBar::moveEvent(QMoveEvent* e)
         return;
     // Moved by the window manager (a floating bar's caption): the floating
     // rectangle follows, as at the end of a move.
-    if (e->spontaneous() && !InLoop() && Edge() == abeFloat && Settings().Edge() == abeFloat)
+    if (e->spontaneous() && movedByWindowManager())
         Settings().SetFloatRect(WindowRect());
     WindowPosChanged();
 }
@@ -397,9 +396,17 @@ void TAppBar::resizeEvent(QResizeEvent* e)
     gui::TForm::resizeEvent(e);
     if (!created_)
         return;
-    if (e->spontaneous() && !InLoop() && Edge() == abeFloat && Settings().Edge() == abeFloat)
+    if (e->spontaneous() && movedByWindowManager())
         Settings().SetFloatRect(WindowRect());
     WindowPosChanged();
+}
+
+bool TAppBar::movedByWindowManager() const
+{
+    // Not while the window is being restyled: what comes in then tells of
+    // the window as it was (a dock window put back at its edge).
+    return !InLoop() && Edge() == abeFloat && Settings().Edge() == abeFloat && isVisible() && !flagsPending_ &&
+           !showPending_;
 }
 
 void TAppBar::changeEvent(QEvent* e)

@@ -115,6 +115,9 @@ private:
     void applyWindowFlags();
     void showWhenWithdrawn();
     void applyTrackLimits();
+    // A floating bar moved or sized by the window manager (its floating
+    // rectangle follows).
+    bool movedByWindowManager() const;
     bool mouseEvent(QWidget* w, QMouseEvent* e);
 
     bool created_ = false;
@@ -129,6 +132,7 @@ private:
     QPoint pressGlobal_;
     gui::TRect startRect_;
     gui::TRect lastBounds_; // where the rules last placed the window
+    QRect restyleGeometry_; // where a restyled window goes when it is shown again
 };
 
 } // namespace orv::media
