@@ -23,6 +23,9 @@ namespace {
 // goes although the client has not taken the last one (it holds data back,
 // or waits for more of a reply before it sends anything).
 constexpr int kPatience = 8;
+// The same for a script paced by lines: its client may be busy elsewhere
+// (a data connection) before it sends the next command line.
+constexpr int kLinePatience = 256;
 // Passes after the end of the script before the peer stops waiting for the
 // client's close.
 constexpr int kLingerPasses = 2000;
@@ -81,6 +84,16 @@ int otherEnd(int fd)
     return found;
 }
 
+void capPieces(std::vector<std::string>& pieces)
+{
+    if (pieces.size() <= LoopbackPeer::kMaxPieces)
+        return;
+    std::string& last = pieces[LoopbackPeer::kMaxPieces - 1];
+    for (size_t i = LoopbackPeer::kMaxPieces; i < pieces.size(); ++i)
+        last += pieces[i];
+    pieces.resize(LoopbackPeer::kMaxPieces);
+}
+
 } // namespace
 
 struct LoopbackPeer::Connection {
@@ -130,10 +143,11 @@ struct LoopbackPeer::Connection {
 
     bool readyForNext()
     {
-        if (next == 0)
-            return received.size() >= script.waitForBytes || idle >= kPatience;
-        if (idle >= kPatience)
+        const int patience = script.pace == Pace::PerLine ? kLinePatience : kPatience;
+        if (clientClosed || idle >= patience)
             return true;
+        if (next == 0)
+            return received.size() >= script.waitForBytes;
         if (script.pace == Pace::PerLine)
             return static_cast<size_t>(std::count(received.begin(), received.end(), '\n')) >= next;
         return clientUnread() == 0;
@@ -165,8 +179,15 @@ LoopbackPeer::~LoopbackPeer()
         ::close(listener_);
 }
 
+void LoopbackPeer::expect(Script script)
+{
+    capPieces(script.pieces);
+    scripts_.push_back(std::move(script));
+}
+
 void LoopbackPeer::connectTo(uint16_t port, Script script)
 {
+    capPieces(script.pieces);
     auto c = std::make_unique<Connection>();
     c->fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     const sockaddr_in a = loopback(port);

@@ -6,8 +6,9 @@
 // A connection runs a script: once the client has sent `waitForBytes`, the
 // pieces go one after another, each only when the client has taken the one
 // before (its socket holds nothing unread) or, with PerLine, once the client
-// has sent one more line; a client that takes nothing for a while gets the
-// next piece anyway. After the last piece the peer closes its sending side
+// has sent one more line; a client that takes nothing for a while (8 passes
+// of the event loop, 256 with PerLine) or has closed gets the next piece
+// anyway. After the last piece the peer closes its sending side
 // (or resets), reads on until the client closes and then closes.
 #pragma once
 
@@ -38,9 +39,14 @@ public:
     LoopbackPeer& operator=(const LoopbackPeer&) = delete;
 
     uint16_t port() const { return port_; }
+    // A script of more pieces than this sends the rest as its last piece:
+    // each piece costs event-loop passes, and a few thousand tiny ones would
+    // make any input look like a hang.
+    static constexpr size_t kMaxPieces = 128;
+
     // The script of the next connection accepted; one accepted without a
     // script is closed at once.
-    void expect(Script script) { scripts_.push_back(std::move(script)); }
+    void expect(Script script);
     // Opens a connection to a local port, running the script.
     void connectTo(uint16_t port, Script script);
 
