@@ -22,10 +22,15 @@ namespace {
 // Passes of the event loop without any progress after which the next piece
 // goes although the client has not taken the last one (it holds data back,
 // or waits for more of a reply before it sends anything).
+// Progress of any connection counts (a client busy with another connection,
+// such as an FTP data connection, is not idle).
 constexpr int kPatience = 8;
-// The same for a script paced by lines: its client may be busy elsewhere
-// (a data connection) before it sends the next command line.
-constexpr int kLinePatience = 256;
+// The same for a script paced by lines: its client may be busy with its
+// own work before it sends the next command line.
+constexpr int kLinePatience = 64;
+
+// Counts the passes in which some connection of any peer made progress.
+uint64_t anyProgress = 0;
 // Passes after the end of the script before the peer stops waiting for the
 // client's close.
 constexpr int kLingerPasses = 2000;
@@ -106,6 +111,7 @@ struct LoopbackPeer::Connection {
     bool sendFailed = false;
     bool ended = false;      // the sending side is closed
     int idle = 0;            // passes without progress
+    uint64_t progressSeen = 0; // anyProgress at the last pass
     int linger = 0;          // passes since the end of the script
     int clientFd = -1;       // the client's descriptor, when found
     bool clientLooked = false;
@@ -258,7 +264,11 @@ void LoopbackPeer::step(Connection& c)
         if (c.sendFailed || c.ended)
             break;
         if (c.sending.empty()) {
-            if (c.next >= c.script.pieces.size() || !c.readyForNext())
+            if (c.next >= c.script.pieces.size())
+                break;
+            // An empty piece shows the client nothing: it waits for nothing.
+            const bool empty = c.next > 0 && c.script.pieces[c.next].empty();
+            if (!empty && !c.readyForNext())
                 break;
             c.sending = c.script.pieces[c.next++];
             c.idle = 0;
@@ -296,7 +306,10 @@ void LoopbackPeer::step(Connection& c)
         c.close(false);
         return;
     }
-    c.idle = progress ? 0 : c.idle + 1;
+    if (progress)
+        ++anyProgress;
+    c.idle = progress || c.progressSeen != anyProgress ? 0 : c.idle + 1;
+    c.progressSeen = anyProgress;
 }
 
 } // namespace orvfuzz

@@ -7,8 +7,9 @@
 // pieces go one after another, each only when the client has taken the one
 // before (its socket holds nothing unread) or, with PerLine, once the client
 // has sent one more line; a client that takes nothing for a while (8 passes
-// of the event loop, 256 with PerLine) or has closed gets the next piece
-// anyway. After the last piece the peer closes its sending side
+// of the event loop in which no connection made progress, 64 with PerLine)
+// or has closed gets the next piece anyway; an empty piece waits for
+// nothing. After the last piece the peer closes its sending side
 // (or resets), reads on until the client closes and then closes.
 #pragma once
 
