@@ -436,6 +436,8 @@ TEST_F(CommandsTest, PreferencesWritesExtra1AndANewHostReplacesTheManager)
         return f.ModalResult();
     });
     w.EXTRA1.SetUnusedText792("no at sign"); // the opening step empties it
+    const std::string oldAddress = first->Config().HostAddress();
+    ASSERT_NE(oldAddress, "10.9.8.7");
     w.Preferences1->Click();
     EXPECT_EQ(w.Manager(), first);
     EXPECT_EQ(storedValue("EXTRA1"), QByteArray(reinterpret_cast<const char*>(w.EXTRA1.bytes().data()),
@@ -443,7 +445,9 @@ TEST_F(CommandsTest, PreferencesWritesExtra1AndANewHostReplacesTheManager)
     EXPECT_EQ(w.EXTRA1.UnusedText792(), "");
     w.configbtn->Click();
     EXPECT_TRUE(script.done());
-    EXPECT_NE(w.Manager(), first);
+    // The manager keeps its own copy of the host settings: a new one has the
+    // new address (a pointer compare alone can meet the old one's address again).
+    EXPECT_EQ(w.Manager()->Config().HostAddress(), "10.9.8.7");
     EXPECT_EQ(w.Manager()->GetCount(), 0);
     EXPECT_FALSE(w.Connected());
     EXPECT_EQ(w.CONFIG.HostAddress(), "10.9.8.7");
