@@ -51,6 +51,16 @@ TEST(VersionCheck, AReplyThatDoesNotBeginWithADateIsAnError)
     }
 }
 
+TEST(VersionCheck, TheReplyIsKeptUpToItsCap)
+{
+    std::string reply;
+    AppendVersionReply(reply, "20050621 ");
+    AppendVersionReply(reply, std::string(kMaxVersionReply - 10, 'a'));
+    AppendVersionReply(reply, "bc");
+    AppendVersionReply(reply, "never kept");
+    EXPECT_EQ(reply, "20050621 " + std::string(kMaxVersionReply - 10, 'a') + "b");
+}
+
 namespace {
 
 // Debian's web server with a version file of the test's own.
@@ -72,7 +82,7 @@ struct VersionServer {
 bool Check(TnetHTTP& http, std::string& text)
 {
     std::string reply;
-    http.OnTransfer = [&reply](TnetHTTP*, int, int, const std::string& piece) { reply += piece; };
+    http.OnTransfer = [&reply](TnetHTTP*, int, int, const std::string& piece) { AppendVersionReply(reply, piece); };
     return CheckForNewVersionWith(http, reply, text);
 }
 
@@ -92,6 +102,19 @@ TEST(VersionCheckRealPeer, TheVersionFileOfTheWebServerIsFetchedAndJudged)
         EXPECT_EQ(text, content);
         EXPECT_EQ(http.Timeout(), kOnlineTimeoutMs);
     }
+}
+
+TEST(VersionCheckRealPeer, AVersionFileLargerThanTheCapIsJudgedOnWhatIsKept)
+{
+    ORV_REQUIRE_PEER("http.server");
+    const std::string content = "20050621 Version 2.1\r\n" + std::string(3 * kMaxVersionReply, 'x');
+    VersionServer web(content);
+    ASSERT_NE(web.server->port(), 0);
+    ScopedEnv url("ORVRC_VERSION_URL", web.url());
+    TnetHTTP http;
+    std::string text;
+    EXPECT_TRUE(Check(http, text));
+    EXPECT_EQ(text, content.substr(0, kMaxVersionReply));
 }
 
 TEST(VersionCheckRealPeer, AMissingVersionFileOrAClosedPortIsAnError)

@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         orv::TnetHTTP http;
         std::string reply, text;
-        http.OnTransfer = [&reply](orv::TnetHTTP*, int, int, const std::string& piece) { reply += piece; };
+        http.OnTransfer = [&reply](orv::TnetHTTP*, int, int, const std::string& piece) {
+            orv::AppendVersionReply(reply, piece);
+        };
         try {
             (void)orv::CheckForNewVersionWith(http, reply, text);
         } catch (const orv::EnetHTTP&) {

@@ -15,6 +15,12 @@ std::string VersionTagDigits()
     return tag.size() > 1 ? tag.substr(1, 20) : std::string();
 }
 
+void AppendVersionReply(std::string& reply, const std::string& piece)
+{
+    if (reply.size() < kMaxVersionReply)
+        reply.append(piece, 0, kMaxVersionReply - reply.size());
+}
+
 bool ReplyAnnouncesNewerVersion(const std::string& reply, const std::string& tag, std::string& text)
 {
     if (reply.size() < tag.size())

@@ -3,11 +3,21 @@
 // this build's tag announces a newer version.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace orv {
 
 class TnetHTTP;
+
+// The most of a version reply kept: the verdict needs its first characters
+// and the notice shows it; what a server sends beyond is dropped, so that a
+// server that never stops cannot fill the memory.
+inline constexpr size_t kMaxVersionReply = 64 * 1024;
+
+// Appends a piece of the reply as the transfer event delivers it, up to
+// kMaxVersionReply bytes in all.
+void AppendVersionReply(std::string& reply, const std::string& piece);
 
 // This build's date: the digits after the first character of the version
 // tag (message 65166, "Z20050620" -> "20050620").
@@ -21,7 +31,7 @@ std::string VersionTagDigits();
 bool ReplyAnnouncesNewerVersion(const std::string& reply, const std::string& tag, std::string& text);
 
 // Runs the check on http, whose transfer event appends each piece of the
-// reply to `reply` (the caller wires it): the version file is fetched
+// reply to `reply` with AppendVersionReply (the caller wires it): the version file is fetched
 // (VersionFileUrl, every wait at most kOnlineTimeoutMs) and judged against
 // VersionTagDigits. Throws EnetHTTP when the fetch fails and
 // std::runtime_error for a reply that does not begin with a date.

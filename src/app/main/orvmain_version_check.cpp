@@ -27,14 +27,14 @@ bool Torvmain::CheckForNewVersion(std::string& text)
     return CheckForNewVersionWith(*http_, httpReply_, text);
 }
 
-void Torvmain::httpTransfer(TnetHTTP*, int, int, const std::string& text) { httpReply_ += text; }
+void Torvmain::httpTransfer(TnetHTTP*, int, int, const std::string& text) { AppendVersionReply(httpReply_, text); }
 
 std::optional<std::string> Torvmain::VersionCheckThreadProc()
 {
     try {
         TnetHTTP http;
         std::string reply, text;
-        http.OnTransfer = [&reply](TnetHTTP*, int, int, const std::string& piece) { reply += piece; };
+        http.OnTransfer = [&reply](TnetHTTP*, int, int, const std::string& piece) { AppendVersionReply(reply, piece); };
         if (CheckForNewVersionWith(http, reply, text))
             return text;
     } catch (...) {
