@@ -6,8 +6,38 @@ using gui::TRect;
 
 TRect Shrink(const TRect& r, int d) { return {r.Left + d, r.Top + d, r.Right - d, r.Bottom - d}; }
 
+namespace {
+// Rings of one colour, `width` of them inside r: together they are the band
+// between r and r shrunk by `width` (all of r when that is empty), filled at
+// once instead of line by line. The pen is left where the last ring's lines
+// leave it.
+TRect FillBand(gui::TCanvas& canvas, const TRect& r, gui::TColor colour, int width)
+{
+    const TRect inner = Shrink(r, width);
+    const gui::TBrush saved = canvas.Brush;
+    canvas.Brush.Color = colour;
+    canvas.Brush.Style = gui::TBrushStyle::bsSolid;
+    if (inner.IsEmpty()) {
+        canvas.FillRect(r);
+    } else {
+        canvas.FillRect({r.Left, r.Top, r.Right, inner.Top});
+        canvas.FillRect({r.Left, inner.Bottom, r.Right, r.Bottom});
+        canvas.FillRect({r.Left, inner.Top, inner.Left, inner.Bottom});
+        canvas.FillRect({inner.Right, inner.Top, r.Right, inner.Bottom});
+    }
+    canvas.Brush = saved;
+    TRect last = r;
+    for (int i = 1; i < width && !Shrink(r, i).IsEmpty(); ++i)
+        last = Shrink(r, i);
+    canvas.MoveTo(last.Left - 1, last.Bottom - 1);
+    return inner;
+}
+} // namespace
+
 TRect Frame3D(gui::TCanvas& canvas, TRect r, gui::TColor topLeft, gui::TColor bottomRight, int width)
 {
+    if (topLeft == bottomRight && width > 1 && !r.IsEmpty())
+        return FillBand(canvas, r, topLeft, width);
     for (int i = 0; i < width; ++i) {
         canvas.Frame3D(r, topLeft, bottomRight);
         r = Shrink(r, 1);

@@ -211,3 +211,39 @@ TEST(MMComponent, DesignModeReachesTheChildren)
     EXPECT_FALSE(child->Designing());
     EXPECT_FALSE(late->Designing());
 }
+
+TEST(MMBevel, ABandOfOneColourIsTheSamePixelsAsItsRingsOneByOne)
+{
+    // Rings of one colour are filled as a band at once; the pixels and the
+    // pen position must be those of the rings drawn line by line, also where
+    // the rings run out before the width does.
+    struct Case {
+        TRect r;
+        int width;
+    };
+    const Case cases[] = {
+        {Rect(2, 3, 18, 15), 2}, {Rect(1, 1, 19, 19), 5}, {Rect(4, 2, 7, 17), 4},
+        {Rect(3, 3, 13, 5), 3},  {Rect(5, 5, 6, 6), 2},   {Rect(0, 0, 20, 20), 10},
+    };
+    for (const Case& k : cases) {
+        TBitmap banded(20, 20), rings(20, 20);
+        for (TBitmap* b : {&banded, &rings}) {
+            b->Canvas().Brush.Color = clLime;
+            b->Canvas().FillRect(Rect(0, 0, 20, 20));
+        }
+        const TRect inner = Frame3D(banded.Canvas(), k.r, clRed, clRed, k.width);
+        TRect r = k.r;
+        for (int i = 0; i < k.width; ++i) {
+            rings.Canvas().Frame3D(r, clRed, clRed);
+            r = Shrink(r, 1);
+        }
+        EXPECT_EQ(inner, r);
+        EXPECT_EQ(banded.Canvas().PenPos().X, rings.Canvas().PenPos().X);
+        EXPECT_EQ(banded.Canvas().PenPos().Y, rings.Canvas().PenPos().Y);
+        EXPECT_EQ(banded.Canvas().Brush.Color, clLime); // the brush is given back
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(banded.Canvas().Pixel(x, y), rings.Canvas().Pixel(x, y))
+                    << "ring " << k.r.Left << "," << k.r.Top << " width " << k.width << " at " << x << "," << y;
+    }
+}

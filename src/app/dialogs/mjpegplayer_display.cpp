@@ -110,8 +110,15 @@ void Tmjpegplayer::drawFrame(const QImage& frame)
         Bevel8->hide();
         Bevel9->hide();
     }
-    // The whole target, so that no row or column of the last frame stays.
-    Image1->Canvas().StretchDraw(Rect(0, 0, target->width(), target->height()), prepareFrame(frame));
+    // The whole target, so that no row or column of the last frame stays. A
+    // picture of the target's size and the bitmap's format becomes the bitmap
+    // itself (shared, not copied): the same pixels a 1:1 draw would leave.
+    QImage picture = prepareFrame(frame);
+    gui::TBitmap& bitmap = Image1->Picture();
+    if (picture.size() == *target && picture.format() == bitmap.Image().format())
+        bitmap.Assign(picture);
+    else
+        Image1->Canvas().StretchDraw(Rect(0, 0, target->width(), target->height()), picture);
     if (relaid || Bevel8->isHidden()) {
         const PlayerBevelPlacement bevels = PlacePlayerBevels(CentredOrigin(box, *target), *target);
         if (bevels.shown) {
