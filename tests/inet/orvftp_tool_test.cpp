@@ -1,32 +1,23 @@
 // The FTP check tool (build/bin/orvftp) against pyftpdlib: listing lines on
 // standard output, the trail on standard error, and its exit status.
 #include "fakes/ftp_peers.h"
+#include "support/run_tool.h"
 #include "support/test_files.h"
 
 #include <QCoreApplication>
-#include <QProcess>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace orvtest;
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-ToolRun runTool(const QStringList& args)
+ProcessResult runFtpTool(const QStringList& args)
 {
-    QProcess p;
-    p.start(QCoreApplication::applicationDirPath() + "/orvftp", args);
-    ToolRun r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
+    std::vector<std::string> words;
+    for (const QString& a : args)
+        words.push_back(a.toStdString());
+    return RunProgram(QCoreApplication::applicationDirPath().toStdString() + "/orvftp", words, {}, {}, 120000);
 }
 
 } // namespace
@@ -41,8 +32,8 @@ TEST(FtpToolRealPeer, ListsDownloadsAndReportsFailuresWithItsStatus)
     const QString port = QString::number(server.port());
     const QStringList login = {"--user", "u", "--password", "p", "127.0.0.1", port};
 
-    ToolRun list = runTool(QStringList{"--passive"} + login + QStringList{"list"});
-    EXPECT_EQ(list.status, 0) << list.err;
+    ProcessResult list = runFtpTool(QStringList{"--passive"} + login + QStringList{"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
     ASSERT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 1) << list.out;
     EXPECT_EQ(list.out.rfind("0\t5\t", 0), 0u) << list.out;
     EXPECT_NE(list.out.find("\ta b.txt\n"), std::string::npos) << list.out;
@@ -51,14 +42,14 @@ TEST(FtpToolRealPeer, ListsDownloadsAndReportsFailuresWithItsStatus)
 
     const std::string copy = scratch.file("copy.txt");
     ASSERT_TRUE(writeFile(copy, "H")); // a restart continues an existing file
-    ToolRun get = runTool(login + QStringList{"get", "a b.txt", QString::fromStdString(copy), "--rest", "1"});
-    EXPECT_EQ(get.status, 0) << get.err;
+    ProcessResult get = runFtpTool(login + QStringList{"get", "a b.txt", QString::fromStdString(copy), "--rest", "1"});
+    EXPECT_EQ(get.exitCode, 0) << get.err;
     EXPECT_NE(get.err.find("> REST 1"), std::string::npos);
     EXPECT_EQ(readFile(copy), "Hello");
 
-    ToolRun missing = runTool(login + QStringList{"get", "missing", QString::fromStdString(copy)});
-    EXPECT_EQ(missing.status, 1);
+    ProcessResult missing = runFtpTool(login + QStringList{"get", "missing", QString::fromStdString(copy)});
+    EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("141: 550 "), std::string::npos) << missing.err;
 
-    EXPECT_EQ(runTool(login + QStringList{"frobnicate"}).status, 2);
+    EXPECT_EQ(runFtpTool(login + QStringList{"frobnicate"}).exitCode, 2);
 }
