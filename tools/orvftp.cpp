@@ -15,8 +15,9 @@
 #include "inet/ftp/tnet_ftp.h"
 
 #include <QCoreApplication>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ int usage()
                  "         put LOCAL REMOTE [--rest N] | append LOCAL REMOTE | stou LOCAL |\n"
                  "         delete REMOTE | rename FROM TO | mkdir DIR | rmdir DIR | cd DIR | command LINE\n");
     return 2;
+}
+
+// A whole decimal number in [low, high]; false for anything else.
+bool parseNumber(const std::string& text, long long low, long long high, long long& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && value >= low && value <= high;
 }
 
 struct Request {
@@ -116,9 +125,10 @@ int main(int argc, char** argv)
             user = words[++i];
         else if (w == "--password" && hasValue)
             password = words[++i];
-        else if (w == "--rest" && hasValue)
-            rest = std::atoll(words[++i].c_str());
-        else if (w.rfind("--", 0) == 0)
+        else if (w == "--rest" && hasValue) {
+            if (!parseNumber(words[++i], 0, UINT32_MAX, rest))
+                return usage();
+        } else if (w.rfind("--", 0) == 0)
             return usage();
         else
             positional.push_back(w);
@@ -126,7 +136,9 @@ int main(int argc, char** argv)
     if (positional.size() < 3)
         return usage();
     const std::string host = positional[0];
-    const int port = std::atoi(positional[1].c_str());
+    long long port = 0;
+    if (!parseNumber(positional[1], 1, 65535, port))
+        return usage();
     Request request;
     if (!parseAction(positional[2], std::vector<std::string>(positional.begin() + 3, positional.end()), request))
         return usage();
@@ -145,7 +157,7 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         };
         ftp.SetRemoteHost(host);
-        ftp.SetRemotePort(port);
+        ftp.SetRemotePort(static_cast<int>(port));
         ftp.SetPassive(passive);
         ftp.SetUser(user);
         ftp.SetPassword(password);

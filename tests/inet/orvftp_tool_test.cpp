@@ -52,4 +52,9 @@ TEST(FtpToolRealPeer, ListsDownloadsAndReportsFailuresWithItsStatus)
     EXPECT_NE(missing.err.find("141: 550 "), std::string::npos) << missing.err;
 
     EXPECT_EQ(runFtpTool(login + QStringList{"frobnicate"}).exitCode, 2);
+    // Numbers that do not fit are refused, not wrapped or read as 0.
+    EXPECT_EQ(runFtpTool({"127.0.0.1", "65536", "list"}).exitCode, 2);
+    EXPECT_EQ(runFtpTool({"127.0.0.1", "21x", "list"}).exitCode, 2);
+    EXPECT_EQ(runFtpTool(login + QStringList{"get", "a", "b", "--rest", "4294967296"}).exitCode, 2);
+    EXPECT_EQ(runFtpTool(login + QStringList{"get", "a", "b", "--rest", "-1"}).exitCode, 2);
 }
