@@ -122,25 +122,35 @@ int netMsg::SendData(std::string_view bytes)
     return 0;
 }
 
-int netMsg::SendCommand(std::string_view command, std::string_view argument, std::string_view eol)
+int netMsg::CheckCommandText(std::string_view command, std::string_view argument)
 {
     auto hasLineBreak = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
-    if (hasLineBreak(command) || hasLineBreak(argument)) {
-        // A line break would smuggle a second command past the reply count.
-        SetErrorText("Invalid character in command text.");
-        return kErrBadCommandText;
-    }
+    if (!hasLineBreak(command) && !hasLineBreak(argument))
+        return 0;
+    SetErrorText("Invalid character in command text.");
+    return kErrBadCommandText;
+}
+
+std::string netMsg::CommandLine(std::string_view command, std::string_view argument, std::string_view eol)
+{
+    std::string line;
+    line.reserve(command.size() + 1 + argument.size() + eol.size());
+    line.append(command);
+    if (!argument.empty())
+        line.append(" ").append(argument);
+    line.append(eol);
+    return line;
+}
+
+int netMsg::SendCommand(std::string_view command, std::string_view argument, std::string_view eol)
+{
+    if (const int rc = CheckCommandText(command, argument))
+        return rc;
     reply_.clear();
     replyPending_ = true;
     SetAcceptData(false);
     if (!command.empty()) {
-        std::string line;
-        line.reserve(command.size() + 1 + argument.size() + eol.size());
-        line.append(command);
-        if (!argument.empty())
-            line.append(" ").append(argument);
-        line.append(eol);
-        if (const int rc = SendData(line)) {
+        if (const int rc = SendData(CommandLine(command, argument, eol))) {
             SetAcceptData(true);
             return rc;
         }

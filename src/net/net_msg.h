@@ -64,6 +64,11 @@ public:
     // A command or argument holding CR or LF is refused with 303 before
     // anything is sent.
     int SendCommand(std::string_view command, std::string_view argument, std::string_view eol);
+    // 303 with its text when the command or argument holds CR or LF (a line
+    // break would smuggle a second command past the reply count); else 0.
+    int CheckCommandText(std::string_view command, std::string_view argument);
+    // command [+ " " + argument] + eol.
+    static std::string CommandLine(std::string_view command, std::string_view argument, std::string_view eol);
     // Waits for the next reply line (taken from what is already buffered
     // first); the line is Reply() without its end of line.
     int WaitReply();

@@ -20,8 +20,6 @@ constexpr int kDrainPasses = 100;
 // connection to be accepted (it is already queued at the listener).
 constexpr uint32_t kAcceptGraceMs = 30000;
 
-bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
-
 bool isUploadCommand(std::string_view command) { return command == "STOR" || command == "APPE" || command == "STOU"; }
 
 // A file the upload can read: an existing regular file.
@@ -127,11 +125,8 @@ int netFTPProtocol::Command(std::string_view commandText, std::string_view argum
     // Copies: a handler of the events below may change the texts they came from.
     const std::string command(commandText);
     const std::string argument(argumentText);
-    if (hasLineBreak(command) || hasLineBreak(argument)) {
-        // A line break would smuggle a second command to the server.
-        SetErrorText("Invalid character in command text.");
-        return kErrBadCommandText;
-    }
+    if (const int rc = CheckCommandText(command, argument))
+        return rc;
     if (ActionInterrupted())
         return kErrInterrupted;
 
@@ -148,13 +143,9 @@ int netFTPProtocol::Command(std::string_view commandText, std::string_view argum
         events_.FirePITrail(piCommand, trail);
         if (ActionInterrupted())
             return kErrInterrupted;
-        std::string line = command;
-        if (!argument.empty())
-            line.append(" ").append(argument);
-        line.append("\r\n");
         mine = ++repliesOwed_;
         SetAcceptData(false);
-        if (const int rc = SendData(line))
+        if (const int rc = SendData(CommandLine(command, argument, "\r\n")))
             return rc;
     } else {
         // Only a wait: for the reply the server owes first (the greeting).
