@@ -7,12 +7,16 @@
 #include "app/dialogs/mjpproperties.h"
 #include "app/dialogs/selectwebcam.h"
 #include "app/dialogs/slistedit.h"
+#include "app/dialogs/splash1.h"
 #include "app/dialogs/waitdownload.h"
 #include "app/form_registry.h"
 #include "modal_script.h"
+#include "platform/jpeg/jpeg_codec.h"
 #include "support/test_files.h"
+#include "support/test_support.h"
 
 #include <QDate>
+#include <QFile>
 #include <QLocale>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -197,4 +201,34 @@ TEST_F(SmallDialogsTest, RecordingPropertiesShowSizeAndTheHourFromTheName)
     EXPECT_TRUE(script.done());
     EXPECT_EQ(RecordingTimeText(0), "");
     EXPECT_EQ(FileSizeText(1023), "0 KB");
+}
+
+TEST_F(SmallDialogsTest, SplashShowsTheProgramFoldersPictureUnlessItWouldTakeTooMuchMemory)
+{
+    orvtest::ScratchHome home;
+    const auto writeSplash = [&](const std::string& bytes) {
+        QFile file(QString::fromStdString(home.file("splash.jpg")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), qint64(bytes.size()));
+    };
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    std::string jpeg;
+    ASSERT_TRUE(EncodeJpeg(small, 90, jpeg));
+
+    writeSplash(jpeg);
+    Tsplash1& splash = form<Tsplash1>();
+    EXPECT_EQ(splash.Image1->size(), QSize(40, 30));
+    EXPECT_EQ(splash.size(), QSize(48, 38));
+    FormRegistry::Instance().DestroyAll();
+
+    // A picture of 6000 x 4000 would take more memory than a splash may:
+    // the built-in picture stays.
+    QImage large(6000, 4000, QImage::Format_RGB32);
+    large.fill(Qt::blue);
+    ASSERT_TRUE(EncodeJpeg(large, 10, jpeg));
+    writeSplash(jpeg);
+    Tsplash1& huge = form<Tsplash1>();
+    EXPECT_EQ(huge.Image1->size(), QSize(400, 240));
+    EXPECT_EQ(huge.size(), QSize(408, 248));
 }

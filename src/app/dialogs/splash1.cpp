@@ -14,6 +14,12 @@
 namespace orv {
 
 namespace {
+// A splash.jpg larger than this, or one whose picture would take more memory
+// than kMaxPictureBytes, is not shown: the built-in picture stays, and the
+// start-up does not wait on reading or decoding it.
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+constexpr int64_t kMaxPictureBytes = 64 * 1024 * 1024;
+
 QImage BuiltInPicture()
 {
     QImage image(400, 240, QImage::Format_RGB32);
@@ -51,9 +57,12 @@ void Tsplash1::FormCreate(QObject*)
 {
     const std::string path = JoinPath(ProgramFolder(), "splash.jpg");
     QFile file(PathToQString(path));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray data = file.readAll();
-        const QImage picture = DecodeJpeg(std::string_view(data.constData(), static_cast<size_t>(data.size())));
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxFileBytes) {
+        const QByteArray data = file.read(kMaxFileBytes);
+        JpegDecodeOptions options;
+        options.maxPictureBytes = kMaxPictureBytes;
+        const QImage picture =
+            DecodeJpeg(std::string_view(data.constData(), static_cast<size_t>(data.size())), options);
         if (!picture.isNull()) {
             Image1->Picture().Assign(picture);
             Image1->setGeometry(4, 4, picture.width(), picture.height());
