@@ -4,6 +4,12 @@
 
 namespace orvexport {
 
+namespace {
+// As in the player: a frame whose picture would take more memory than this is
+// skipped before it is allocated (its header alone may claim any size).
+constexpr int64_t kMaxFrameBytes = int64_t{256} << 20;
+} // namespace
+
 RecordingFrames::RecordingFrames(const std::string& path) : reader_(path) {}
 
 std::optional<QImage> RecordingFrames::Next(std::string* jpeg)
@@ -13,7 +19,9 @@ std::optional<QImage> RecordingFrames::Next(std::string* jpeg)
         const std::optional<std::string> frame = reader_.ReadNextFrame(time);
         if (!frame)
             return std::nullopt;
-        QImage picture = orv::DecodeJpeg(*frame);
+        orv::JpegDecodeOptions options;
+        options.maxPictureBytes = kMaxFrameBytes;
+        QImage picture = orv::DecodeJpeg(*frame, options);
         if (picture.isNull())
             continue;
         if (jpeg)

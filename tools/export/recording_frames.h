@@ -1,6 +1,7 @@
 // The pictures of a local MJPEG recording, one by one, for the exports: the
 // project's reader gives the frames and the JPEG codec decodes them; a frame
-// that does not decode (a recording cut in the middle of one) is skipped.
+// that does not decode (a recording cut in the middle of one) or would take
+// more memory than the player allows is skipped.
 #pragma once
 
 #include "remote/recordings/local_mjpeg_reader.h"
