@@ -177,6 +177,10 @@ private:
     // Reads the next frame (its time into the frame time); nothing at the
     // end, on a failed read or when the reader went away meanwhile.
     std::optional<std::string> readFrame();
+    // A frame of the recording decoded (Colour32: for the screen), or a null
+    // image when it does not decode or its picture would take more memory
+    // than a frame may: the host's header alone may claim any size.
+    static QImage decodeFrame(const std::string& jpeg, bool forScreen = false);
     // Decodes and draws a frame, then updates the slider and the label. A
     // frame that does not decode is skipped. True when it was drawn.
     bool showFrame(const std::string& jpeg);

@@ -81,7 +81,7 @@ void Tmjpegplayer::ConvertMJPEGtoAVI1Click(QObject*)
         const std::optional<std::string> frame = readFrame();
         if (!frame)
             return;
-        first = DecodeJpeg(*frame);
+        first = decodeFrame(*frame);
     }
     double start = 0, end = 0;
     std::tie(start, end) = HourOf(frameTime_);
@@ -137,7 +137,7 @@ bool Tmjpegplayer::convertFrame(int32_t index, QImage& bitmap, double start, dou
             progress.Label1->SetCaption(LoadResString(msg::SkippingFrames));
             continue;
         }
-        const QImage picture = DecodeJpeg(*frame);
+        const QImage picture = decodeFrame(*frame);
         if (picture.isNull())
             continue; // cut in the middle: not a picture
         {

@@ -34,12 +34,18 @@ std::string FrameTimeText(double frameTime)
 }
 } // namespace
 
-bool Tmjpegplayer::showFrame(const std::string& jpeg)
+QImage Tmjpegplayer::decodeFrame(const std::string& jpeg, bool forScreen)
 {
     JpegDecodeOptions options;
-    options.output = JpegOutput::Colour32; // drawn and painted without conversion
+    if (forScreen)
+        options.output = JpegOutput::Colour32; // drawn and painted without conversion
     options.maxPictureBytes = kMaxFrameBytes;
-    QImage frame = DecodeJpeg(jpeg, options);
+    return DecodeJpeg(jpeg, options);
+}
+
+bool Tmjpegplayer::showFrame(const std::string& jpeg)
+{
+    QImage frame = decodeFrame(jpeg, true);
     if (frame.isNull())
         return false; // a frame that does not decode is skipped, without a message per frame
     lastFrame_ = std::move(frame);

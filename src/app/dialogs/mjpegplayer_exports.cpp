@@ -117,7 +117,7 @@ void Tmjpegplayer::ExtractIndividualJPEGs1Click(QObject*)
         std::string error;
         bool saved = false;
         if (captionsOn()) {
-            QImage picture = DecodeJpeg(*frame);
+            QImage picture = decodeFrame(*frame);
             if (picture.isNull()) // written as it came: the host's bytes, not a picture of ours
                 saved = WriteFrameBytes(path, *frame, &error);
             else {
