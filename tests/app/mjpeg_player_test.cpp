@@ -463,7 +463,7 @@ TEST_F(PlayerTest, ExtractsEveryFrameUnderTheRecordingsName)
     orvfake::FrameInfo camera;
     camera.camera = 1;
     host.addRecording(1, "cam", orvfake::GenerateRecording("cam", camera, 2, orvfake::SolidColourPictures()));
-    for (const std::string name : {std::string(kFive), std::string("cam")}) {
+    for (const std::string& name : {std::string(kFive), std::string("cam")}) {
         names = {name};
         load(0);
         player->NextBtn->Click(); // the extraction starts from the first frame whatever is on show
