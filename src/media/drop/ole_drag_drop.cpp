@@ -28,6 +28,21 @@ std::vector<QString> LocalFiles(const QMimeData& data)
 
 bool EndsWithUrlSuffix(const QString& name) { return name.endsWith(QLatin1String(".URL"), Qt::CaseInsensitive); }
 
+// Runs the handler guarded and answers the drag event with its effect: a
+// copy is accepted, anything else refused.
+template <class Handler>
+void Answer(QDropEvent& event, Handler handler)
+{
+    TDropEffect effect = DROPEFFECT_NONE;
+    RunGuarded([&] { effect = handler(); });
+    if (effect == DROPEFFECT_COPY) {
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
+    } else {
+        event.ignore();
+    }
+}
+
 } // namespace
 
 bool ReadShortcutUrl(const std::string& path, std::string& url)
@@ -99,27 +114,13 @@ bool TOleDragDrop::eventFilter(QObject* watched, QEvent* e)
     switch (e->type()) {
     case QEvent::DragEnter: {
         auto* de = static_cast<QDragEnterEvent*>(e);
-        TDropEffect effect = DROPEFFECT_NONE;
-        RunGuarded([&] { effect = DragEnter(*de->mimeData()); });
-        if (effect == DROPEFFECT_COPY) {
-            de->setDropAction(Qt::CopyAction);
-            de->accept();
-        } else {
-            de->ignore();
-        }
+        Answer(*de, [&] { return DragEnter(*de->mimeData()); });
         return true;
     }
     case QEvent::DragMove: {
         auto* dm = static_cast<QDragMoveEvent*>(e);
-        TDropEffect effect = DROPEFFECT_NONE;
         const QPoint global = window_->mapToGlobal(dm->position().toPoint());
-        RunGuarded([&] { effect = DragOver(global); });
-        if (effect == DROPEFFECT_COPY) {
-            dm->setDropAction(Qt::CopyAction);
-            dm->accept();
-        } else {
-            dm->ignore();
-        }
+        Answer(*dm, [&] { return DragOver(global); });
         return true;
     }
     case QEvent::DragLeave:
@@ -127,14 +128,7 @@ bool TOleDragDrop::eventFilter(QObject* watched, QEvent* e)
         return true;
     case QEvent::Drop: {
         auto* de = static_cast<QDropEvent*>(e);
-        TDropEffect effect = DROPEFFECT_NONE;
-        RunGuarded([&] { effect = Drop(*de->mimeData()); });
-        if (effect == DROPEFFECT_COPY) {
-            de->setDropAction(Qt::CopyAction);
-            de->accept();
-        } else {
-            de->ignore();
-        }
+        Answer(*de, [&] { return Drop(*de->mimeData()); });
         return true;
     }
     default: return QObject::eventFilter(watched, e);
