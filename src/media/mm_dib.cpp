@@ -15,7 +15,8 @@ constexpr size_t kColorTableRoom = 1024;
 constexpr size_t kBitfieldMasks = 12;
 
 int NormalisedBitCount(int bitCount) { return bitCount > 8 && bitCount != 24 ? 24 : bitCount; }
-int32_t Rows(const BitmapInfoHeader& h) { return h.height < 0 ? -h.height : h.height; }
+// |biHeight| in 64 bits: the most negative height has no 32-bit opposite.
+int64_t Rows(const BitmapInfoHeader& h) { return h.height < 0 ? -int64_t(h.height) : h.height; }
 
 void PutColor(uint8_t* entry, uint32_t rgb)
 {
@@ -50,7 +51,7 @@ uint32_t DIBColorCount(const BitmapInfoHeader& h)
     return h.bitCount <= 8 ? 1u << h.bitCount : 0;
 }
 
-uint32_t DIBColorTableSize(const BitmapInfoHeader& h) { return 4 * DIBColorCount(h); }
+uint64_t DIBColorTableSize(const BitmapInfoHeader& h) { return 4 * uint64_t(DIBColorCount(h)); }
 
 uint64_t DIBHeaderSize(const BitmapInfoHeader& h) { return uint64_t(h.size) + DIBColorTableSize(h); }
 

@@ -44,7 +44,8 @@ private:
 int64_t DIBRowSize(int64_t bits);
 // biClrUsed, else 2^biBitCount up to 8 bits, else 0.
 uint32_t DIBColorCount(const avi::BitmapInfoHeader& header);
-uint32_t DIBColorTableSize(const avi::BitmapInfoHeader& header); // 4 per colour
+// 4 per colour, in 64 bits: a header's biClrUsed may claim any count.
+uint64_t DIBColorTableSize(const avi::BitmapInfoHeader& header);
 uint64_t DIBHeaderSize(const avi::BitmapInfoHeader& header);     // biSize + colour table
 // biSizeImage, else the row size times the number of rows (|biHeight|).
 uint64_t DIBImageSize(const avi::BitmapInfoHeader& header);

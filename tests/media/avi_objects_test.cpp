@@ -336,6 +336,17 @@ TEST(AVIVideoWorker, ACompressorGivesTheWorkerAStreamOfItsOwn)
         h.sizeImage = 0;
         shortDib.SetHeader(h);
         EXPECT_EQ(ErrorOf([&] { jpeg.WriteFrame(0, shortDib); }), "AVI error (8004406B): Bad size");
+        // Counts whose sizes pass 32 bits: a colour table of 4 x 0x40000001
+        // bytes, and the most negative height without biSizeImage.
+        h = AllocDIBHeader(24, kDIBBottomUp, 5, true, 3).Header();
+        h.clrUsed = 0x40000001;
+        shortDib.SetHeader(h);
+        EXPECT_EQ(ErrorOf([&] { jpeg.WriteFrame(0, shortDib); }), "AVI error (8004406B): Bad size");
+        h.clrUsed = 0;
+        h.height = INT32_MIN;
+        h.sizeImage = 0;
+        shortDib.SetHeader(h);
+        EXPECT_EQ(ErrorOf([&] { jpeg.WriteFrame(0, shortDib); }), "AVI error (8004406B): Bad size");
     }
     options.handler = avi::FourCC("XVID");
     EXPECT_EQ(ErrorOf([&] { TMMAVIVideoWorker worker(stream, options); }), "AVI error (80044071): No compressor");
