@@ -95,7 +95,7 @@ TDropEffect TOleDragDrop::Drop(const QMimeData& data)
     if (!files.empty()) {
         for (const QString& name : files) {
             std::string url;
-            if (EndsWithUrlSuffix(name) && ReadShortcutUrl(name.toStdString(), url))
+            if (EndsWithUrlSuffix(name) && ReadShortcutUrl(PathFromQString(name), url))
                 host_.DroppedText(url);
         }
         return DROPEFFECT_COPY;
