@@ -57,10 +57,15 @@ TEST(CamBarData, OnlyAWholeValidRecordIsReadBack)
         {"85 bytes", whole},
         {"edge 6", whole},
         {"task-bar entry 3", whole},
+        {"slide time of an hour", whole},
     };
     rows[1].value.push_back(0);
     rows[2].value[4] = 6;
     rows[3].value[80] = 3;
+    rows[4].value[12] = 0x80; // 3,600,000 ms, little-endian
+    rows[4].value[13] = 0xEE;
+    rows[4].value[14] = 0x36;
+    rows[4].value[15] = 0x00;
     for (const Row& row : rows) {
         Store(row.value);
         CamBarData fresh(1024, 768);

@@ -27,7 +27,11 @@ CamBarData::CamBarData(int32_t screenWidth, int32_t screenHeight)
 
 bool CamBarData::Assign(const Bytes& bytes)
 {
-    if (bytes[4] > abeFloat || bytes[80] > abtFloatDependent)
+    CamBarData candidate(*this);
+    candidate.bytes_ = bytes;
+    // The slide holds the window for its whole time: a damaged record must
+    // not freeze it for minutes.
+    if (bytes[4] > abeFloat || bytes[80] > abtFloatDependent || candidate.SlideTime() > kMaxSlideTime)
         return false;
     bytes_ = bytes;
     return true;

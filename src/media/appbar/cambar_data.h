@@ -19,8 +19,11 @@ public:
     CamBarData(int32_t screenWidth, int32_t screenHeight);
 
     const Bytes& bytes() const { return bytes_; }
+    // The longest slide a stored record may ask for (ms).
+    static constexpr int32_t kMaxSlideTime = 5000;
     // Takes bytes that were read back; false (and nothing changed) when they
-    // do not hold an edge (0..5) and a task-bar entry (0..2).
+    // do not hold an edge (0..5), a task-bar entry (0..2) and a slide time
+    // up to kMaxSlideTime.
     bool Assign(const Bytes& bytes);
 
     uint32_t RecordSize() const { return u32(0); }                     // 0: 84
