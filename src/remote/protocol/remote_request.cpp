@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kSocketBufferSize = 262144;
 constexpr int kWouldBlock = 10035;
+// The most a reply's header alone makes the request set aside for its payload.
+constexpr size_t kReserveAtMost = size_t(1) << 20;
 
 } // namespace
 
@@ -167,8 +169,9 @@ void tremoterequest::HandleDataIn(const std::string& text, bool)
             CloseAndComplete();
             return;
         }
-        // One buffer for the whole payload (the length is within its cap).
-        payload_.reserve(size_t(length));
+        // One buffer for a picture-sized payload; a larger one grows with
+        // the bytes that actually come, so a header alone allocates little.
+        payload_.reserve(std::min<size_t>(size_t(length), kReserveAtMost));
     }
     const size_t rest = text.size() - used;
     const auto announced = static_cast<uint64_t>(header_.PayloadLength());
