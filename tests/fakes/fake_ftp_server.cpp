@@ -1,5 +1,7 @@
 #include "fakes/fake_ftp_server.h"
 
+#include "fakes/fake_socket.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
@@ -36,17 +38,7 @@ bool readable(int fd, int waitMs)
     return ::poll(&p, 1, waitMs) > 0;
 }
 
-bool sendAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
+bool sendAll(int fd, const std::string& bytes) { return orvfake::SendAll(fd, bytes) == orvfake::IoResult::Done; }
 
 void setTimeouts(int fd)
 {
