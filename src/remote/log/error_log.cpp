@@ -1,6 +1,7 @@
 #include "remote/log/error_log.h"
 
 #include "platform/files/unique_fd.h"
+#include "platform/files/write_all.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -55,17 +56,7 @@ void appendLine(const std::string& path, const std::string& text)
     record += text;
     record += "\r\n";
 
-    const char* data = record.data();
-    std::size_t left = record.size();
-    while (left > 0) {
-        const ssize_t n = ::write(file.get(), data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return; // a failed write is ignored
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    WriteAll(file.get(), record); // a failed write is ignored
 }
 
 } // namespace
