@@ -38,7 +38,7 @@ ReplyHeader CommandPort::SendRequestAndWait(int32_t code, const RequestArguments
     }
     replyFlag_ = false;
     std::shared_ptr<bool> alive = alive_;
-    helper_.SendRequest(code, args, [this, alive](const ReplyHeader& h, const std::vector<uint8_t>& p) {
+    helper_.SendRequest(code, args, [this, alive](const ReplyHeader& h, std::vector<uint8_t>& p) {
         if (*alive)
             HandleReply(h, p);
     }, *port_);
@@ -75,11 +75,11 @@ void CommandPort::Abort()
     helper_.AbortRequestOn(*port_);
 }
 
-void CommandPort::HandleReply(const ReplyHeader& header, const std::vector<uint8_t>& payload)
+void CommandPort::HandleReply(const ReplyHeader& header, std::vector<uint8_t>& payload)
 {
     replyFlag_ = true;
     lastReply_ = header;
-    replyData_ = payload;
+    replyData_ = std::move(payload);
 }
 
 } // namespace orv

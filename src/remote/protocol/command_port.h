@@ -54,7 +54,8 @@ public:
     const std::vector<uint8_t>& ReplyData() const { return replyData_; }
 
 private:
-    void HandleReply(const ReplyHeader& header, const std::vector<uint8_t>& payload);
+    // Keeps the header and takes the payload (the request's, which goes after this call).
+    void HandleReply(const ReplyHeader& header, std::vector<uint8_t>& payload);
 
     tremoteorvhelper& helper_;
     std::unique_ptr<TnetTcpPort> port_;
