@@ -1,11 +1,13 @@
 #include "fakes/ftp_peers.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,25 +35,33 @@ uint16_t freePort()
     return port;
 }
 
-// True once a server greets ("220") on the port, within waitMs.
-bool greets(uint16_t port, int waitMs)
+// True once a server greets on the port with "220 " + banner, within waitMs.
+// Servers of tests running at the same time may take the port we picked: a
+// greeting with another banner is theirs, and the port is given up at once.
+bool greets(uint16_t port, const std::string& banner, int waitMs)
 {
+    const std::string want = "220 " + banner + "\r\n";
     for (int waited = 0; waited < waitMs; waited += 50) {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in sa{};
         sa.sin_family = AF_INET;
         sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         sa.sin_port = htons(port);
-        bool ok = false;
+        bool answered = false;
+        std::string line;
         if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) {
             pollfd p{fd, POLLIN, 0};
-            char buf[64] = {};
-            ok = ::poll(&p, 1, 5000) > 0 && ::recv(fd, buf, sizeof buf - 1, 0) >= 3 && std::string(buf, 3) == "220";
+            char buf[128];
+            ssize_t n = 0;
+            while (line.find('\n') == std::string::npos && line.size() < want.size() && ::poll(&p, 1, 5000) > 0
+                   && (n = ::recv(fd, buf, sizeof buf, 0)) > 0)
+                line.append(buf, static_cast<size_t>(n));
+            answered = !line.empty();
             ::send(fd, "QUIT\r\n", 6, MSG_NOSIGNAL);
         }
         ::close(fd);
-        if (ok)
-            return true;
+        if (answered)
+            return line == want;
         ::usleep(50 * 1000);
     }
     return false;
@@ -93,6 +103,8 @@ VsftpdPeer::VsftpdPeer(const std::string& root) : root_(root)
         return;
     ::mkdir(empty.c_str(), 0755);
 
+    static std::atomic<int> instances{0};
+    const std::string banner = "vsftpd for test " + std::to_string(::getpid()) + "-" + std::to_string(++instances);
     for (int attempt = 0; attempt < 3 && port_ == 0; ++attempt) {
         const uint16_t port = freePort();
         const std::string conf = root + "-vsftpd.conf";
@@ -118,10 +130,13 @@ VsftpdPeer::VsftpdPeer(const std::string& root) : root_(root)
                                "pasv_address=127.0.0.1\n"
                                "connect_from_port_20=NO\n"
                                "xferlog_enable=NO\n"
+                               "ftpd_banner="
+                            << banner
+                            << "\n"
                                "secure_chroot_dir="
                             << empty << "\n";
         process_ = std::make_unique<PeerProcess>(std::vector<std::string>{kVsftpd, conf});
-        if (process_->running() && greets(port, 5000))
+        if (process_->running() && greets(port, banner, 5000))
             port_ = port;
         else
             process_.reset(); // the port was taken meanwhile: another one
