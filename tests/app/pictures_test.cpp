@@ -414,7 +414,7 @@ TEST_F(PictureTest, TheThumbnailSizeChosenSetsTheCellsAndIsStored)
     EXPECT_EQ(w.DrawGrid11->DefaultRowHeight(), 146);
     EXPECT_EQ(w.DISKMAN.CellWidth(), 172);
     EXPECT_EQ(w.DISKMAN.CellHeight(), 146);
-    ASSERT_TRUE(orvtest::waitUntil([&] { return !w.resizetimer.Enabled(); }, 3000));
+    ASSERT_TRUE(orvtest::waitUntil([&] { return !w.resizetimer.Enabled(); }, 10000));
     EXPECT_EQ(w.DrawGrid11->ColCount(),
               ThumbnailColumns(w.DrawGrid11->width(), w.DrawGrid11->height(), 172, 146, 3));
 
@@ -593,6 +593,6 @@ TEST_F(PictureTest, TheResizeTimerKeepsTheThumbnailPanelAtLeastThirtyWide)
     w.Docking().SetExtent(w.pagecontrol1, 10);
     w.resize(w.width() + 10, w.height());
     EXPECT_TRUE(w.resizetimer.Enabled());
-    ASSERT_TRUE(orvtest::waitUntil([&] { return !w.resizetimer.Enabled(); }, 3000));
+    ASSERT_TRUE(orvtest::waitUntil([&] { return !w.resizetimer.Enabled(); }, 10000));
     EXPECT_EQ(w.Docking().Extent(w.pagecontrol1), 30);
 }

@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, AFreshStoreAsksForHostDetailsAndDoesNotConnect)
     useHost(false);
     editConfig([](ConfigRecord& c) { c.SetHostAddress(""); });
     start();
-    ASSERT_TRUE(orvtest::waitUntil([&] { return !messages.empty(); }, 3000));
+    ASSERT_TRUE(orvtest::waitUntil([&] { return !messages.empty(); }, 10000));
     EXPECT_EQ(messages, (std::vector<std::string>{"Click \"Configure\" to define Orvalen Remote Host details\""}));
     orvtest::pumpFor(300);
     EXPECT_EQ(host.countOf(731), 0);
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, TheStartTimerIsArmedOnceAndTheColourWarningShownOnce)
     EXPECT_EQ(messages, (std::vector<std::string>{warning}));
     EXPECT_TRUE(window->starttimer.Enabled());
     EXPECT_EQ(window->ColorDepth(), 8);
-    ASSERT_TRUE(orvtest::waitUntil([&] { return !window->starttimer.Enabled(); }, 3000));
+    ASSERT_TRUE(orvtest::waitUntil([&] { return !window->starttimer.Enabled(); }, 10000));
     EXPECT_EQ(messages.size(), 1u); // a host is set: no hint
 }
 

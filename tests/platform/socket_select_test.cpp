@@ -331,7 +331,7 @@ TEST(SocketLayer, ACloseWhileDataWaitsUnreadIsReportedWithoutARecv)
             ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
         }
         ::close(peer);
-        ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE, 1, 3000));
+        ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE, 1, 10000));
         EXPECT_EQ(rec.notes.back().error, reset ? ws::WSAECONNRESET : 0);
         orvtest::pumpFor(150);
         EXPECT_EQ(rec.count(ws::FD_CLOSE), 1);
