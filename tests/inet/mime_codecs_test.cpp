@@ -90,6 +90,11 @@ TEST(MimeQuotedPrintable, EncodesTheLineRules)
         {std::string(73, 'y') + "=", std::string(73, 'y') + "=\r\n=3D"},
         // So does a blank encoded at the end of a line.
         {std::string(74, 'y') + " \n", std::string(74, 'y') + "=\r\n=20\r\n"},
+        // One that ends exactly at column 75 stays; the line is then full and
+        // breaks before any further byte, a line end too.
+        {std::string(72, 'y') + "=", std::string(72, 'y') + "=3D"},
+        {std::string(72, 'y') + "=z", std::string(72, 'y') + "=3D=\r\nz"},
+        {std::string(72, 'y') + "\xE9\n", std::string(72, 'y') + "=E9=\r\n\r\n"},
     }, true);
 }
 

@@ -135,6 +135,26 @@ TEST_F(MimeEngineTest, BodiesEndBeforeWhicheverLineEndPrecedesTheBoundary)
     }
 }
 
+// A body line longer than one read piece: what follows a cut is still
+// inside the line, even when it looks like a boundary line (a piece holds
+// 253 bytes).
+TEST_F(MimeEngineTest, TheRestOfALongBodyLineIsNeverABoundary)
+{
+    const struct {
+        size_t before;
+        std::string tail;
+    } rows[] = {{253, "--B--"}, {253, "--B"}, {506, "--B--"}};
+    for (const auto& r : rows) {
+        const std::string line = std::string(r.before, 'x') + r.tail;
+        set(E::kAction, int64_t{5});
+        ASSERT_EQ(parse("Content-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\n\r\n" + line
+                        + "\r\n--B\r\n\r\nsecond\r\n--B--\r\n"), 0) << r.before << r.tail;
+        ASSERT_EQ(num(E::kPartCount), 2) << r.before << r.tail;
+        EXPECT_EQ(text(E::kPartData, 0), line) << r.before << r.tail;
+        EXPECT_EQ(text(E::kPartData, 1), "second") << r.before << r.tail;
+    }
+}
+
 TEST_F(MimeEngineTest, HeaderLinesLongerThanAPieceStayWhole)
 {
     const std::string name(400, 'n');

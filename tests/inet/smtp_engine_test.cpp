@@ -194,6 +194,8 @@ TEST_F(SmtpFixture, RepliesOverSeveralLines)
             return "1\r\n"; // too short for a code and a separator: a final line
         if (line == "Y\r\n")
             return "2\r\n";
+        if (line == "Z\r\n")
+            return "250-\r\n250 done\r\n"; // a continuation line with no text
         if (line.rfind("EXPN", 0) == 0)
             return "250-a@x\r\n250 b@x\r\n";
         if (line.rfind("VRFY", 0) == 0)
@@ -209,6 +211,10 @@ TEST_F(SmtpFixture, RepliesOverSeveralLines)
     EXPECT_EQ(smtp.Set(netSmtpEngine::kCommand, std::string("X")), 161);
     EXPECT_STREQ(smtp.Error(), "1");
     EXPECT_EQ(smtp.Set(netSmtpEngine::kCommand, std::string("Y")), 0);
+    trail.clear();
+    EXPECT_EQ(smtp.Set(netSmtpEngine::kCommand, std::string("Z")), 0);
+    EXPECT_EQ(smtp.LastReply(), "250 done");
+    EXPECT_EQ(trail, (std::vector<std::string>{"0 Z", "1 250-", "1 250 done"}));
     std::vector<std::string> expanded;
     smtp.OnExpand = [&](TnetSMTP*, const std::string& a) { expanded.push_back(a); };
     smtp.SendTo() = {"list"};
@@ -221,7 +227,7 @@ TEST_F(SmtpFixture, RepliesOverSeveralLines)
     EXPECT_EQ(run(smtpDisconnect), "");
     server.peer->join();
     const std::string helo = heloName();
-    EXPECT_EQ(server.received, "EHLO " + helo + "\r\nHELO " + helo + "\r\nNOOP\r\nX\r\nY\r\nEXPN list\r\n"
+    EXPECT_EQ(server.received, "EHLO " + helo + "\r\nHELO " + helo + "\r\nNOOP\r\nX\r\nY\r\nZ\r\nEXPN list\r\n"
                                "VRFY someone\r\nQUIT\r\n");
 }
 

@@ -17,6 +17,10 @@ TEST(SmtpText, FoldsHeaderValuesAtTheFirstBreakAfterTheWidth)
         {letters, 72, letters},
         {"a@b.c, d@e.f, g@h.i", 10, "a@b.c, d@e.f,\r\n\t g@h.i"}, // the comma stays
         {"aaaaaaaaaa bbb", 10, "aaaaaaaaaa\r\n\tbbb"},          // the blank goes
+        {"aaaaaaaaa bbb", 10, "aaaaaaaaa\r\n\tbbb"},            // a blank that is the width-th byte
+        {"aaaaaaaa bbb", 10, "aaaaaaaa bbb"},                   // one byte earlier it stays
+        {"aaaaaaaaa,bbb", 10, "aaaaaaaaa,\r\n\tbbb"},
+        {"aaaaaaaaa bbbbbbbbb ccc", 10, "aaaaaaaaa\r\n\tbbbbbbbbb\r\n\tccc"}, // each line counts anew
         {"aaaaaaaaaa ", 10, "aaaaaaaaaa"},                      // a due trailing blank is lost
         {"aaaaaaaaaa,", 10, "aaaaaaaaaa,"},
         {"a\r\nb", 72, "a  b"},
