@@ -273,6 +273,27 @@ TEST_F(NetMsgTest, AReplyWithoutLineEndIsCappedAndEndsTheWaitWith200)
     m.Disconnect();
 }
 
+TEST_F(NetMsgTest, AReplyLineOfExactlyTheCapIsTakenWholeAndOneByteMoreIsRefused)
+{
+    for (const size_t length : {kMaxReplyLength, kMaxReplyLength + 1}) {
+        ScriptedPeer peer([&](PeerConnection& c) {
+            c.write(std::string(length, 'r') + "\r\n");
+            c.waitForClose();
+        });
+        TestMsg m(state);
+        ASSERT_EQ(m.Open(peer.port()), 0);
+        if (length == kMaxReplyLength) {
+            EXPECT_EQ(m.WaitReply(), 0);
+            EXPECT_EQ(m.Reply(), std::string(length, 'r'));
+            EXPECT_TRUE(m.errors.empty());
+        } else {
+            EXPECT_EQ(m.WaitReply(), kErrOutOfMemory);
+            EXPECT_EQ(m.errors, std::vector<std::string>{"200 Out of memory in DataIn [IPPMsg]."});
+        }
+        m.Disconnect();
+    }
+}
+
 TEST_F(NetMsgTest, TheLocalFileIsClosedAtTheDisconnect)
 {
     ScratchFolder home;

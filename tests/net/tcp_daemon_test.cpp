@@ -133,9 +133,19 @@ TEST_F(TcpDaemonTest, DefaultsUnknownIdsAndReadOnlyIds)
                    E::kWinsockStatus})
         EXPECT_EQ(engine->SetProp(id, 1, int64_t{1}), -1) << id;
 
-    // A line buffer without room for a byte could never receive.
-    EXPECT_EQ(engine->SetProp(E::kMaxLineLength, 0, int64_t{0}), 10022);
-    EXPECT_EQ(prop(E::kMaxLineLength), 2048);
+    // The line length is 16 bits: the largest fits, a line buffer without
+    // room for a byte (0, or 65,536 cut to 16 bits) could never receive and
+    // is refused, and the value before stays.
+    const struct {
+        int64_t value;
+        int code;
+        int64_t kept;
+    } lengths[] = {{0, 10022, 2048}, {65535, 0, 65535}, {65536, 10022, 65535}, {1, 0, 1}, {65536, 10022, 1}};
+    for (const auto& l : lengths) {
+        EXPECT_EQ(engine->SetProp(E::kMaxLineLength, 0, int64_t{l.value}), l.code) << l.value;
+        EXPECT_STREQ(engine->GetLastError(), l.code ? "[10022] Invalid argument" : nullptr) << l.value;
+        EXPECT_EQ(prop(E::kMaxLineLength), l.kept) << l.value;
+    }
 }
 
 TEST_F(TcpDaemonTest, OneConnectionConnectedThenDataAndReadyToSendThenOneDisconnected)
