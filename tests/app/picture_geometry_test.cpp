@@ -113,6 +113,10 @@ TEST(ThumbnailGrid, ColumnsLeaveRoomForAScrollBarOnlyWhenTheCamerasDoNotFit)
     struct { int w, h, cw, ch, shown, columns; } cases[] = {
         {340, 300, 160, 120, 4, 2}, {340, 300, 160, 120, 5, 2}, {360, 300, 160, 120, 5, 2},
         {500, 130, 160, 120, 4, 3}, {100, 300, 160, 120, 4, 1}, {340, 300, 160, 120, 0, 2},
+        // Less than a scroll bar's width to spare: cameras that exactly fill
+        // the grid keep every column, one more leaves the bar its room.
+        {330, 240, 160, 120, 4, 2}, {330, 240, 160, 120, 5, 1},
+        {339, 360, 160, 120, 6, 2}, {339, 360, 160, 120, 7, 1},
     };
     for (const auto& k : cases)
         EXPECT_EQ(ThumbnailColumns(k.w, k.h, k.cw, k.ch, k.shown), k.columns)

@@ -99,6 +99,17 @@ TEST(SliderGeometry, ClickAndDrag)
     EXPECT_EQ(DragPosition(h, 100, 50, 1000, 0), 100);
     EXPECT_EQ(DragPosition(v, 100, 50, 0, 90), 56); // up is more: 10 * 100 / 177 = 5.6
 
+    // A way that lands exactly half-way between two values rounds away from
+    // zero: 20 pixels of travel over 0 .. 10 make each pixel half a value.
+    const SliderLayout h20 = Horizontal(31, 0, 10), v20 = Vertical(43, 0, 10);
+    struct { int way; int32_t want; } halves[] = {
+        {1, 6}, {-1, 4}, {3, 7}, {-3, 3}, {5, 8}, {-5, 2}, {2, 6}, {-2, 4},
+    };
+    for (const auto& c : halves) {
+        EXPECT_EQ(DragPosition(h20, 100, 5, 100 + c.way, 0), c.want) << c.way;
+        EXPECT_EQ(DragPosition(v20, 100, 5, 0, 100 - c.way), c.want) << c.way;
+    }
+
     // A track no longer than the thumb has no travel: nothing to map to.
     for (int w : {11, 5, 0}) {
         EXPECT_EQ(PointToValue(Horizontal(w), 10, 20), std::nullopt) << w;

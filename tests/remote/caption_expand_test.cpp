@@ -101,6 +101,23 @@ TEST_F(CaptionExpand, LongResultsAreCutTo255Characters)
     EXPECT_EQ(ExpandCaption("<CAMNAME>", name, "", 0), QString(255, u'n'));
     EXPECT_EQ(ExpandCaption(QString(300, u't'), "", "", 0), QString(255, u't'));
     EXPECT_EQ(ExpandCaption("ab<CAMNAME>", name, "", 0), "ab" + QString(253, u'n'));
+
+    // A character outside the basic plane takes two units: the cut never
+    // leaves the first of them alone.
+    const QString wide = QString::fromUcs4(U"\U0001F4F7"); // a camera
+    ASSERT_EQ(wide.size(), 2);
+    const struct {
+        QString result, cut;
+    } pairs[] = {
+        {QString(254, u'a') + wide + "z", QString(254, u'a')},        // the pair would straddle the cut
+        {QString(253, u'a') + wide + "z", QString(253, u'a') + wide}, // the pair ends at the cut
+        {QString(253, u'a') + wide, QString(253, u'a') + wide},
+        {QString(255, u'a') + wide, QString(255, u'a')},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(ExpandCaption("<CAMNAME>", p.result, "", 0), p.cut) << p.result.size();
+        EXPECT_EQ(ExpandCaption(p.result, "", "", 0), p.cut) << p.result.size();
+    }
     // The bracket check still covers the part past the cut.
     EXPECT_THROW(ExpandCaption("<CAMNAME> <", name, "", 0), CaptionError);
 }
