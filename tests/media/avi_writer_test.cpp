@@ -36,6 +36,15 @@ enum Strh { type, handler, strhFlags, priority, strhInitial, scale, rate, start,
 
 uint32_t FourCC(const char (&s)[5]) { return avi::FourCC(s); }
 
+// The mean difference per byte of two pictures of the same size.
+double MeanError(const std::string& got, const std::string& want)
+{
+    double error = 0;
+    for (size_t i = 0; i < want.size(); ++i)
+        error += std::abs(int(uint8_t(got[i])) - int(uint8_t(want[i])));
+    return error / double(want.size());
+}
+
 } // namespace
 
 TEST(AviWriter, ThreeUncompressedFramesWalkAndProbeAndDecodeExactly)
@@ -132,10 +141,38 @@ TEST(AviWriter, ThreeMotionJpegFramesWalkAndProbeAndDecodeClose)
     ASSERT_EQ(pixels.exitCode, 0) << pixels.err;
     const std::string want = Rgb24Bytes(ThreeFrames());
     ASSERT_EQ(pixels.out.size(), want.size());
-    double error = 0;
-    for (size_t i = 0; i < want.size(); ++i)
-        error += std::abs(int(uint8_t(pixels.out[i])) - int(uint8_t(want[i])));
-    EXPECT_LT(error / double(want.size()), 8.0);
+    EXPECT_LT(MeanError(pixels.out, want), 8.0);
+}
+
+// A JPEG picture has no row order of its own: frames given top-down are
+// stored as the same upright pictures, under a format of positive height.
+TEST(AviWriter, MotionJpegFramesFromTopDownBitmapsAreStoredUpright)
+{
+    ScratchFolder dir;
+    const std::string path = dir.file("topdown.avi"), bottomUp = dir.file("bottomup.avi");
+    ASSERT_EQ(WriteMovie(path, ThreeFrames(), 5, avi::kHandlerMotionJpeg, 9000, kDIBTopDown), "");
+    ASSERT_EQ(WriteMovie(bottomUp, ThreeFrames(), 5, avi::kHandlerMotionJpeg, 9000, kDIBBottomUp), "");
+    const AviWalk w = WalkAvi(orvtest::readFile(path)), b = WalkAvi(orvtest::readFile(bottomUp));
+    ASSERT_TRUE(w.ok()) << w.error;
+    ASSERT_TRUE(b.ok()) << b.error;
+    EXPECT_EQ(w.formatHeight(), 3);
+    EXPECT_EQ(w.avih[height], 3u);
+    EXPECT_EQ(w.strh[13], 5u | 3u << 16); // frame rectangle: right 5, bottom 3
+    EXPECT_EQ(w.strf, b.strf);
+    ASSERT_EQ(w.frames.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(w.frames[i].data == b.frames[i].data) << "frame " << i;
+
+    ORV_REQUIRE_PROGRAM("ffprobe");
+    const orvtest::ProbedMovie p = orvtest::ProbeMovie(path);
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(p.width, 5);
+    EXPECT_EQ(p.height, 3);
+    const orvtest::ProcessResult pixels = orvtest::DecodeMovieRgb24(path);
+    ASSERT_EQ(pixels.exitCode, 0) << pixels.err;
+    const std::string want = Rgb24Bytes(ThreeFrames());
+    ASSERT_EQ(pixels.out.size(), want.size());
+    EXPECT_LT(MeanError(pixels.out, want), 8.0); // rows in the wrong order are far off
 }
 
 TEST(AviWriter, AStreamWithoutFramesIsAValidEmptyMovie)

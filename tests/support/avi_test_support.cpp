@@ -54,7 +54,7 @@ AviCompressionDialog CancelCompression()
 }
 
 std::string WriteMovie(const std::string& path, const std::vector<QImage>& frames, int fps, uint32_t handler,
-                       uint32_t quality)
+                       uint32_t quality, int direction)
 {
     ScopedCompressionDialog dialog(AnswerCompression(handler, quality));
     try {
@@ -70,7 +70,7 @@ std::string WriteMovie(const std::string& path, const std::vector<QImage>& frame
         {
             TMMAVIVideoWorker worker(stream, *compressor.GetOptions(0));
             for (size_t i = 0; i < frames.size(); ++i)
-                worker.WriteFrame(int32_t(i), BitmapToDIB(frames[i], nullptr, 24, kDIBBottomUp));
+                worker.WriteFrame(int32_t(i), BitmapToDIB(frames[i], nullptr, 24, direction));
         }
         compressor.Clear();
         file.Close();

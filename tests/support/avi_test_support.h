@@ -3,6 +3,7 @@
 #pragma once
 
 #include "media/avi_compression_dialog.h"
+#include "media/mm_dib.h"
 #include "platform/avi/avi_sink.h"
 
 #include <QImage>
@@ -24,10 +25,11 @@ orv::media::AviCompressionDialog AnswerCompression(uint32_t handler, uint32_t qu
 orv::media::AviCompressionDialog CancelCompression();
 
 // Writes the frames into path at fps through TMMAVIFile, the compressor
-// (answered with handler and quality) and TMMAVIVideoWorker. Returns the
-// EMMAVIError's message, or "" when it all went through.
+// (answered with handler and quality) and TMMAVIVideoWorker, each frame a
+// 24-bit bitmap of the given row order. Returns the EMMAVIError's message,
+// or "" when it all went through.
 std::string WriteMovie(const std::string& path, const std::vector<QImage>& frames, int fps, uint32_t handler = 0,
-                       uint32_t quality = orv::avi::kDefaultQuality);
+                       uint32_t quality = orv::avi::kDefaultQuality, int direction = orv::media::kDIBBottomUp);
 
 // A disk that holds limit bytes of the file: a write past it writes what
 // fits and fails. With failClose the close fails too.
