@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -235,10 +236,18 @@ TEST_F(LongTimerTest, DesignModeRegistersOnlyWhenLeft)
     EXPECT_FALSE(TMMLongTimer::SharedRecordExists());
 }
 
-TEST(LongTimerRealClock, AnIntervalOfOneSecondFires)
+// The real tick: a fresh shared timer counts whole seconds from the first
+// registration, so the n-th firing of an interval of one second is never
+// earlier than n seconds after it (a busy machine can only make it later).
+TEST(LongTimerRealClock, AnIntervalOfOneSecondFiresOncePerSecondNeverEarly)
 {
-    int calls = 0;
+    using Clock = std::chrono::steady_clock;
+    ASSERT_FALSE(TMMLongTimer::SharedRecordExists()) << "the tick would keep an older phase";
+    std::vector<Clock::time_point> fired;
+    const Clock::time_point registered = Clock::now();
     TMMLongTimer t;
-    t.SetOnTimer([&](QObject*) { ++calls; });
-    EXPECT_TRUE(orvtest::waitUntil([&] { return calls >= 2; }, 10000));
+    t.SetOnTimer([&](QObject*) { fired.push_back(Clock::now()); });
+    EXPECT_TRUE(orvtest::waitUntil([&] { return fired.size() >= 3; }, 10000));
+    for (size_t n = 1; n <= fired.size(); ++n)
+        EXPECT_GE(fired[n - 1] - registered, std::chrono::seconds(n)) << "firing " << n;
 }
