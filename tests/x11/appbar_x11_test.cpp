@@ -40,6 +40,29 @@ bool WorkAreaBecomes(orvtest::X11Peek& peek, const std::string& expected)
     return waitUntil([&] { return peek.WorkArea() == expected; }, 10000);
 }
 
+const std::vector<std::string> kDockType{"_NET_WM_WINDOW_TYPE_DOCK"};
+
+// The end of a change of edge: the restyled bar is shown again, the window
+// manager has it mapped in its frame with the window type of the edge, Qt
+// has seen it exposed, and it stands where the rules put it. Until then a
+// new change would meet the last one half done.
+std::string Settled(TAppBar& bar, orvtest::X11Peek& peek, bool docked, const QRect& where)
+{
+    const auto id = static_cast<uint32_t>(bar.winId());
+    const std::string map = peek.MapState(id);
+    const bool dock = peek.WindowTypes(id) == kDockType;
+    const bool exposed = bar.windowHandle() && bar.windowHandle()->isExposed();
+    if (bar.isVisible() && exposed && map == "viewable, framed" && dock == docked && bar.geometry() == where)
+        return {};
+    return "visible " + std::to_string(bar.isVisible()) + ", exposed " + std::to_string(exposed) + ", " + map +
+           (dock ? ", a dock" : "") + ", at " + Str(bar.geometry());
+}
+
+bool BecomesSettled(TAppBar& bar, orvtest::X11Peek& peek, bool docked, const QRect& where)
+{
+    return waitUntil([&] { return Settled(bar, peek, docked, where).empty(); }, 10000);
+}
+
 } // namespace
 
 TEST(AppBarX11, ShellReservesSpaceUnderAWindowManagerWithStruts)
@@ -82,15 +105,18 @@ TEST(AppBarX11, DockedLeftKeepsItsEdgeAndFloatingGivesItBack)
 // place and size it floated at, and its floating rectangle stays as it was.
 TEST(AppBarX11, FloatingAgainAfterDockingComesBackWhereItFloated)
 {
+    orvtest::X11Peek peek;
     auto bar = NewBar();
-    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && bar->windowHandle()->isExposed(); }, 10000));
-    const QRect client = bar->geometry(), rect = bar->Settings().FloatRect().ToQRect();
+    const QRect client(454, 512, 178, 145), docked(0, 0, 100, 768);
+    ASSERT_TRUE(BecomesSettled(*bar, peek, false, client)) << Settled(*bar, peek, false, client);
+    const QRect rect = bar->Settings().FloatRect().ToQRect();
     for (int round = 1; round <= 2; ++round) {
         bar->SetEdge(abeLeft);
-        ASSERT_TRUE(waitUntil([&] { return bar->geometry() == QRect(0, 0, 100, 768); }, 10000)) << round;
+        ASSERT_TRUE(BecomesSettled(*bar, peek, true, docked))
+            << "round " << round << ": " << Settled(*bar, peek, true, docked);
         bar->SetEdge(abeFloat);
-        EXPECT_TRUE(waitUntil([&] { return bar->isVisible() && bar->geometry() == client; }, 10000))
-            << "round " << round << ": " << Str(bar->geometry()) << " for " << Str(client);
+        EXPECT_TRUE(BecomesSettled(*bar, peek, false, client))
+            << "round " << round << ": " << Settled(*bar, peek, false, client);
         EXPECT_EQ(Str(bar->Settings().FloatRect().ToQRect()), Str(rect)) << "round " << round;
         EXPECT_TRUE(bar->HasCaption());
     }
