@@ -11,6 +11,7 @@
 #include "support/test_files.h"
 
 #include <atomic>
+#include <memory>
 
 using namespace orv;
 using namespace orvtest;
@@ -104,17 +105,56 @@ TEST(VersionCheckRealPeer, TheVersionFileOfTheWebServerIsFetchedAndJudged)
     }
 }
 
-TEST(VersionCheckRealPeer, AVersionFileLargerThanTheCapIsJudgedOnWhatIsKept)
+// A version file is a few bytes: a reply past the cap, head and body, is not
+// read further and gives no verdict, whatever shape its endlessness takes
+// (tests/fakes/http_flood_peer.py); one of exactly the cap is judged.
+TEST(VersionCheckFloodPeer, AReplyPastTheCapEndsTheCheckWithoutAVerdict)
 {
-    ORV_REQUIRE_PEER("http.server");
-    const std::string content = "20050621 Version 2.1\r\n" + std::string(3 * kMaxVersionReply, 'x');
-    VersionServer web(content);
-    ASSERT_NE(web.server->port(), 0);
-    ScopedEnv url("ORVRC_VERSION_URL", web.url());
-    TnetHTTP http;
-    std::string text;
-    EXPECT_TRUE(Check(http, text));
-    EXPECT_EQ(text, content.substr(0, kMaxVersionReply));
+    ORV_REQUIRE_PEER("socket");
+    auto serve = [](const std::vector<std::string>& args) {
+        auto peer = std::make_unique<ScriptPeer>("http_flood_peer.py", args);
+        EXPECT_NE(peer->port(), 0);
+        return peer;
+    };
+    auto urlOf = [](const ScriptPeer& peer) {
+        return "http://127.0.0.1:" + std::to_string(peer.port()) + "/orvrcver.txt";
+    };
+    for (const std::string mode : {"body", "length", "chunk", "header"}) {
+        SCOPED_TRACE(mode);
+        const auto peer = serve({mode});
+        ScopedEnv url("ORVRC_VERSION_URL", urlOf(*peer));
+        TnetHTTP http;
+        std::string text = "kept";
+        try {
+            Check(http, text);
+            ADD_FAILURE() << "a verdict on an endless reply";
+        } catch (const EnetHTTP& e) {
+            EXPECT_STREQ(e.what(), "154: Response too long");
+        }
+        EXPECT_EQ(text, "kept");
+        // Reading stopped at the cap: the server got out no more than the
+        // sockets' buffers took before it saw the close.
+        const std::string closed = peer->waitForLine("CLOSED ");
+        ASSERT_FALSE(closed.empty());
+        EXPECT_LT(std::stoull(closed.substr(7)), 64ull << 20) << closed;
+    }
+
+    const std::string head = "HTTP/1.0 200 OK\r\n\r\n"; // the peer's, before "20050621 " and filler
+    for (const size_t size : {kMaxVersionReply, kMaxVersionReply + 1}) {
+        SCOPED_TRACE(size);
+        const auto peer = serve({"exact", std::to_string(size)});
+        ScopedEnv url("ORVRC_VERSION_URL", urlOf(*peer));
+        TnetHTTP http;
+        std::string text;
+        if (size == kMaxVersionReply) {
+            EXPECT_TRUE(Check(http, text));
+            EXPECT_EQ(text.size(), size - head.size());
+            EXPECT_EQ(text.rfind("20050621 yyy", 0), 0u);
+        } else {
+            EXPECT_THROW(Check(http, text), EnetHTTP);
+            EXPECT_EQ(text, "");
+        }
+    }
 }
 
 TEST(VersionCheckRealPeer, AMissingVersionFileOrAClosedPortIsAnError)

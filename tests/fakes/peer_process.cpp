@@ -113,6 +113,16 @@ uint16_t portFromLine(const std::string& line, const std::string& marker)
 }
 } // namespace
 
+ScriptPeer::ScriptPeer(const std::string& script, const std::vector<std::string>& args)
+    : process_([&] {
+          std::vector<std::string> argv{kPython, std::string(ORV_FAKES_DIR) + "/" + script};
+          argv.insert(argv.end(), args.begin(), args.end());
+          return argv;
+      }())
+{
+    port_ = portFromLine(process_.waitForLine("PORT "), "PORT ");
+}
+
 HttpServerPeer::HttpServerPeer(const std::string& folder)
     : process_({kPython, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder})
 {

@@ -37,6 +37,20 @@ inline constexpr const char* kPython = "/usr/bin/python3";
 // except under CI (CI=true), where a missing peer is a failure.
 std::string MissingPeer(const std::string& pythonModule);
 
+// A peer script of tests/fakes run by Debian's Python with its arguments;
+// it prints "PORT <n>" once it listens on 127.0.0.1, then lines of its own.
+class ScriptPeer {
+public:
+    ScriptPeer(const std::string& script, const std::vector<std::string>& args);
+    uint16_t port() const { return port_; }
+    // The first further output line containing text ("" when none came).
+    std::string waitForLine(const std::string& text, int waitMs = 20000) { return process_.waitForLine(text, waitMs); }
+
+private:
+    PeerProcess process_;
+    uint16_t port_ = 0;
+};
+
 // `python3 -m http.server` serving a folder.
 class HttpServerPeer {
 public:

@@ -1,6 +1,7 @@
 // The HTTP client against scripted servers: the exact request bytes, the
 // events of a response in their order, error statuses, misbehaving
 // servers, uploads, LocalFile and what a handler may do during a request.
+#include "fakes/peer_process.h"
 #include "fakes/scripted_peer.h"
 #include "http_recorder.h"
 #include "inet/http/tnet_http.h"
@@ -469,4 +470,57 @@ TEST(HttpClient, ARequestRunsOnAWorkerThreadAndStopsWhenTheThreadIsAskedTo)
         EXPECT_EQ(result, stall ? "301: Interrupted." : "") << stall;
         EXPECT_EQ(body, stall ? "2005" : "20050621") << stall;
     }
+}
+
+// tests/fakes/http_flood_peer.py: replies that never end, in each shape a
+// server can give them, stop at the response limit; a reply of exactly the
+// limit is read whole and one byte more is not.
+TEST(HttpClientFloodPeer, AResponsePastTheLimitStopsTheRequestAndCloses)
+{
+    ORV_REQUIRE_PEER("socket");
+    constexpr uint64_t kLimit = 64 * 1024;
+    auto urlOf = [](const ScriptPeer& peer) { return "http://127.0.0.1:" + std::to_string(peer.port()) + "/"; };
+    for (const std::string mode : {"body", "length", "chunk", "header"}) {
+        SCOPED_TRACE(mode);
+        ScriptPeer peer("http_flood_peer.py", {mode});
+        ASSERT_NE(peer.port(), 0);
+        TnetHTTP h;
+        HttpRecorder rec(h);
+        h.SetMaxResponse(kLimit);
+        EXPECT_EQ(h.MaxResponse(), kLimit);
+        h.SetURL(urlOf(peer));
+        EXPECT_EQ(run(h, httpGet), "154: Response too long");
+        EXPECT_LE(rec.body.size(), kLimit);
+        ASSERT_FALSE(rec.events.empty());
+        EXPECT_EQ(rec.events.back(), "Disconnected 0 OK");
+        // The server got out no more than the sockets' buffers took before
+        // it saw the close.
+        const std::string closed = peer.waitForLine("CLOSED ");
+        ASSERT_FALSE(closed.empty());
+        EXPECT_LT(std::stoull(closed.substr(7)), 64ull << 20) << closed;
+    }
+    const size_t head = std::string("HTTP/1.0 200 OK\r\n\r\n").size();
+    for (const uint64_t size : {kLimit, kLimit + 1}) {
+        SCOPED_TRACE(size);
+        ScriptPeer peer("http_flood_peer.py", {"exact", std::to_string(size)});
+        ASSERT_NE(peer.port(), 0);
+        TnetHTTP h;
+        HttpRecorder rec(h);
+        h.SetMaxResponse(kLimit);
+        h.SetURL(urlOf(peer));
+        EXPECT_EQ(run(h, httpGet), size == kLimit ? "" : "154: Response too long");
+        if (size == kLimit)
+            EXPECT_EQ(rec.body.size(), size - head);
+        else
+            EXPECT_LT(rec.body.size(), size - head); // the piece that passes the limit is dropped
+    }
+    // Without a limit (the default) the whole of it is read.
+    ScriptPeer peer("http_flood_peer.py", {"exact", std::to_string(4 * kLimit)});
+    ASSERT_NE(peer.port(), 0);
+    TnetHTTP h;
+    HttpRecorder rec(h);
+    EXPECT_EQ(h.MaxResponse(), 0u);
+    h.SetURL(urlOf(peer));
+    EXPECT_EQ(run(h, httpGet), "");
+    EXPECT_EQ(rec.body.size(), 4 * kLimit - head);
 }

@@ -38,6 +38,7 @@ bool CheckForNewVersionWith(TnetHTTP& http, std::string& reply, std::string& tex
 {
     const std::string tag = VersionTagDigits();
     http.SetTimeout(kOnlineTimeoutMs);
+    http.SetMaxResponse(kMaxVersionReply);
     http.SetURL(VersionFileUrl());
     reply.clear();
     http.SetAction(httpGet);

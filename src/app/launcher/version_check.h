@@ -10,9 +10,10 @@ namespace orv {
 
 class TnetHTTP;
 
-// The most of a version reply kept: the verdict needs its first characters
-// and the notice shows it; what a server sends beyond is dropped, so that a
-// server that never stops cannot fill the memory.
+// The most of a version reply read, head and body: a version file is a few
+// bytes. A reply that passes it is not read further (the fetch stops and
+// closes its connection, and the check fails), so that a server that never
+// stops costs neither memory nor time.
 inline constexpr size_t kMaxVersionReply = 64 * 1024;
 
 // Appends a piece of the reply as the transfer event delivers it, up to
@@ -32,9 +33,10 @@ bool ReplyAnnouncesNewerVersion(const std::string& reply, const std::string& tag
 
 // Runs the check on http, whose transfer event appends each piece of the
 // reply to `reply` with AppendVersionReply (the caller wires it): the version file is fetched
-// (VersionFileUrl, every wait at most kOnlineTimeoutMs) and judged against
-// VersionTagDigits. Throws EnetHTTP when the fetch fails and
-// std::runtime_error for a reply that does not begin with a date.
+// (VersionFileUrl, every wait at most kOnlineTimeoutMs, the response at
+// most kMaxVersionReply) and judged against VersionTagDigits. Throws
+// EnetHTTP when the fetch fails and std::runtime_error for a reply that
+// does not begin with a date.
 bool CheckForNewVersionWith(TnetHTTP& http, std::string& reply, std::string& text);
 
 } // namespace orv

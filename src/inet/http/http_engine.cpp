@@ -87,6 +87,18 @@ int netHttpEngine::HttpConnection::Progress(int64_t count)
 
 int netHttpEngine::dataIn(std::string_view bytes, bool eol)
 {
+    if (tooLong_)
+        return 0;
+    // A head line came with its "\n"; without an end of line (the body)
+    // every delivery is a line of its own and nothing was taken off.
+    received_ += bytes.size() + (eol && !connection_.GetEOL().empty() ? 1 : 0);
+    if (maxResponse_ != 0 && received_ > maxResponse_) {
+        // Nothing past the limit is read or reported: the connection goes.
+        tooLong_ = true;
+        connection_.SetAcceptData(false);
+        connection_.SetConnected(false);
+        return 0;
+    }
     auto alive = connection_.AliveToken();
     auto withoutCr = [eol](std::string_view line) {
         if (eol && !line.empty() && line.back() == '\r')
@@ -172,6 +184,8 @@ int netHttpEngine::sendHead(const char* method)
     netMsg& c = connection_;
     state_ = 0;
     bodyCount_ = 0;
+    received_ = 0;
+    tooLong_ = false;
     c.SetEOL("\n");
     c.SetEOLAnyOf(true);
     if (s_.URLServer.empty()) {
@@ -366,6 +380,10 @@ int netHttpEngine::runAction(int a)
     }
     if (a != httpResetHeaders) {
         finishRequest();
+        if (tooLong_ && rc != kErrInterrupted) {
+            rc = kErrHttpTooLong;
+            resultText_ = "Response too long";
+        }
         // The first LocalFile failure is the result of an otherwise good
         // request (a bad status still wins).
         if (rc == 0 && localFileError_) {

@@ -86,6 +86,13 @@ public:
     PropValue GetProp(int id, int index) override;
     int SetProp(int id, int index, const PropValue& value) override;
 
+    // The most bytes a response may have (status line, headers and body as
+    // received; 0, the default, is no limit). Set by the program, not by a
+    // property. A request whose response passes it stops reading, closes
+    // its connection and ends with 154 "Response too long".
+    void SetMaxResponse(uint64_t bytes) { maxResponse_ = bytes; }
+    uint64_t GetMaxResponse() const { return maxResponse_; }
+
     netMsg& Connection() override { return connection_; }
     const netMsg& Connection() const override { return connection_; }
 
@@ -129,6 +136,9 @@ private:
     uint8_t action_ = 0;
     int state_ = 0;            // 0 status line expected, 1 headers, 2 body
     int64_t bodyCount_ = 0;
+    uint64_t maxResponse_ = 0;
+    uint64_t received_ = 0;    // bytes of the response so far
+    bool tooLong_ = false;     // the response passed maxResponse_
     bool headRequest_ = false; // a HEAD response has no body to store
     bool sendingFile_ = false;
     int64_t fileSent_ = 0;

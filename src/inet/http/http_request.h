@@ -70,6 +70,7 @@ enum : int {
     kErrHttpStatus = 151,
     kErrHttpNoServer = 152,
     kErrHttpBadScheme = 153,
+    kErrHttpTooLong = 154, // "Response too long": past the request's response limit
     kErrHttpCantOpenFile = 302,
     kErrHttpReadFile = 6,
     kErrHttpLocalFile = 7,

@@ -112,4 +112,12 @@ void TnetHTTP::SetTimeout(uint32_t ms)
 
 uint32_t TnetHTTP::Timeout() const { return engine_ ? engine().GetTimeout() : 0; }
 
+void TnetHTTP::SetMaxResponse(uint64_t bytes)
+{
+    if (engine_)
+        engine().SetMaxResponse(bytes);
+}
+
+uint64_t TnetHTTP::MaxResponse() const { return engine_ ? engine().GetMaxResponse() : 0; }
+
 } // namespace orv

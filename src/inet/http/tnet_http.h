@@ -78,6 +78,11 @@ public:
     // default, waits without end); a request that runs out stops with 301.
     void SetTimeout(uint32_t ms);
     uint32_t Timeout() const;
+    // The most bytes a response may have, head and body as received (0,
+    // the default, is no limit); a request whose response passes it stops
+    // reading, closes its connection and fails with "154: Response too long".
+    void SetMaxResponse(uint64_t bytes);
+    uint64_t MaxResponse() const;
 
 protected:
     [[noreturn]] void ThrowException(int code, const std::string& text) const override;
