@@ -1,18 +1,21 @@
 // orvftp: runs one action of the FTP client component against a server, for
 // people and scripts checking the component by hand.
 //
-//   orvftp [--passive] [--user U --password P] HOST PORT ACTION ARGS
+//   orvftp [--passive] [--user U --password P] [--timeout SECONDS] HOST PORT ACTION ARGS
 //
 // Actions: list [REMOTE], nlst [REMOTE], get REMOTE LOCAL [--rest N],
-// put LOCAL REMOTE [--rest N], append LOCAL REMOTE, stou LOCAL,
+// put LOCAL REMOTE [--rest N], append LOCAL REMOTE, stou LOCAL [REMOTE],
 // delete REMOTE, rename FROM TO, mkdir DIR, rmdir DIR, cd DIR,
 // command LINE. Transfers are binary (TYPE I).
 //
 // Every listing entry goes to standard output as one line "IsDir<TAB>
 // FileSize<TAB>FileTime<TAB>FileName"; the protocol trail (">" sent, "<"
-// received, "*" status) and error events ("!") go to standard error. The
-// exit status is 0, or 1 after the failure's text ("code: text").
+// received, "*" status; the password shown as "****") and error events
+// ("!") go to standard error. Every wait (a reply, a connection, data)
+// ends after SECONDS, 30 by default. The exit status is 0, 1 after the
+// failure's text ("code: text"), 2 for a usage error.
 #include "inet/ftp/tnet_ftp.h"
+#include "tool_options.h"
 
 #include <QCoreApplication>
 #include <charconv>
@@ -25,15 +28,15 @@ using namespace orv;
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr,
-                 "usage: orvftp [--passive] [--user U --password P] HOST PORT ACTION ARGS\n"
-                 "actions: list [REMOTE] | nlst [REMOTE] | get REMOTE LOCAL [--rest N] |\n"
-                 "         put LOCAL REMOTE [--rest N] | append LOCAL REMOTE | stou LOCAL |\n"
-                 "         delete REMOTE | rename FROM TO | mkdir DIR | rmdir DIR | cd DIR | command LINE\n");
-    return 2;
-}
+const char kUsage[] =
+    "usage: orvftp [--passive] [--user U --password P] [--timeout SECONDS] HOST PORT ACTION ARGS\n"
+    "actions: list [REMOTE] | nlst [REMOTE] | get REMOTE LOCAL [--rest N] |\n"
+    "         put LOCAL REMOTE [--rest N] | append LOCAL REMOTE | stou LOCAL [REMOTE] |\n"
+    "         delete REMOTE | rename FROM TO | mkdir DIR | rmdir DIR | cd DIR | command LINE\n"
+    "  (every wait ends after SECONDS, 30 by default)\n";
+
+// How long each wait may last unless --timeout says otherwise.
+constexpr int kDefaultTimeoutSeconds = 30;
 
 // A whole decimal number in [low, high]; false for anything else.
 bool parseNumber(const std::string& text, long long low, long long high, long long& value)
@@ -77,7 +80,8 @@ bool parseAction(const std::string& name, const std::vector<std::string>& a, Req
     if (name == "stou") {
         r.action = ftpStoreUnique;
         r.local = a.empty() ? "" : a[0];
-        return count(1, 1);
+        r.remote = a.size() > 1 ? a[1] : ""; // none: the server picks the name
+        return count(1, 2);
     }
     if (name == "delete" || name == "mkdir" || name == "rmdir") {
         r.action = name == "delete" ? ftpDeleteFile : name == "mkdir" ? ftpMakeDirectory : ftpRemoveDirectory;
@@ -105,50 +109,59 @@ bool parseAction(const std::string& name, const std::vector<std::string>& a, Req
     return false;
 }
 
+// The trail as printed: a password never shows.
+std::string trailText(TPIDirections direction, const std::string& message)
+{
+    if (direction == piCommand && message.rfind("PASS ", 0) == 0)
+        return "PASS ****";
+    return message;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    std::vector<std::string> words(argv + 1, argv + argc);
-
+    const orvtools::ToolOptions tool("orvftp", kUsage);
     bool passive = false;
     std::string user, password;
     long long rest = -1;
-    std::vector<std::string> positional;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        const bool hasValue = i + 1 < words.size();
-        if (w == "--passive")
-            passive = true;
-        else if (w == "--user" && hasValue)
-            user = words[++i];
-        else if (w == "--password" && hasValue)
-            password = words[++i];
-        else if (w == "--rest" && hasValue) {
-            if (!parseNumber(words[++i], 0, UINT32_MAX, rest))
-                return usage();
-        } else if (w.rfind("--", 0) == 0)
-            return usage();
-        else
-            positional.push_back(w);
-    }
+    int timeoutSeconds = kDefaultTimeoutSeconds;
+    const std::vector<std::string> positional = tool.ParseWithOperands(
+        argc, argv, 1,
+        [&](const std::string& name, const std::string& value) {
+            if (name == "--passive")
+                passive = true;
+            else if (name == "--user")
+                user = value;
+            else if (name == "--password")
+                password = value;
+            else if (name == "--rest") {
+                if (!parseNumber(value, 0, UINT32_MAX, rest))
+                    tool.Fail("bad restart offset: " + value);
+            } else if (name == "--timeout")
+                timeoutSeconds = tool.ParseInt(value, "timeout", 1, 86400);
+            else
+                return false;
+            return true;
+        },
+        {"--passive"});
     if (positional.size() < 3)
-        return usage();
+        tool.Fail("give HOST, PORT and ACTION");
     const std::string host = positional[0];
     long long port = 0;
     if (!parseNumber(positional[1], 1, 65535, port))
-        return usage();
+        tool.Fail("bad port: " + positional[1]);
     Request request;
     if (!parseAction(positional[2], std::vector<std::string>(positional.begin() + 3, positional.end()), request))
-        return usage();
+        tool.Fail("bad action: " + positional[2]);
     if (rest >= 0 && request.action != ftpDownload && request.action != ftpUpload)
-        return usage();
+        tool.Fail("--rest goes with get and put only");
 
+    QCoreApplication app(argc, argv);
     try {
         TnetFTP ftp;
         ftp.OnPITrail = [](TnetFTP*, TPIDirections d, const std::string& m) {
-            std::fprintf(stderr, "%s %s\n", d == piCommand ? ">" : d == piReply ? "<" : "*", m.c_str());
+            std::fprintf(stderr, "%s %s\n", d == piCommand ? ">" : d == piReply ? "<" : "*", trailText(d, m).c_str());
         };
         ftp.OnError = [](TnetFTP*, int code, const std::string& m) { std::fprintf(stderr, "! %d %s\n", code, m.c_str()); };
         ftp.OnDirList = [](TnetFTP*, const std::string&, const std::string& name, bool dir, int32_t size,
@@ -156,6 +169,7 @@ int main(int argc, char** argv)
             std::printf("%d\t%d\t%s\t%s\n", dir ? 1 : 0, size, time.c_str(), name.c_str());
             std::fflush(stdout);
         };
+        ftp.SetTimeout(static_cast<uint32_t>(timeoutSeconds) * 1000);
         ftp.SetRemoteHost(host);
         ftp.SetRemotePort(static_cast<int>(port));
         ftp.SetPassive(passive);
@@ -169,6 +183,7 @@ int main(int argc, char** argv)
         ftp.SetAltFile(request.alt);
 
         int status = 0;
+        bool stopped = false;
         try {
             ftp.SetAction(ftpLogon);
             if (request.command)
@@ -181,13 +196,17 @@ int main(int argc, char** argv)
         } catch (const EnetFTP& e) {
             std::fprintf(stderr, "%s\n", e.what());
             status = 1;
+            // A wait that ran out: the server would not answer QUIT either.
+            stopped = e.Code == kErrInterrupted;
         }
-        try {
-            ftp.SetAction(ftpLogoff);
-        } catch (const EnetFTP&) {
-            // The connection is closed all the same.
+        if (!stopped) {
+            try {
+                ftp.SetAction(ftpLogoff);
+            } catch (const EnetFTP&) {
+                // The connection is closed all the same.
+            }
         }
-        return status;
+        return status; // the component closes what is left open
     } catch (const EnetFTP& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

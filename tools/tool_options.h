@@ -1,5 +1,8 @@
-// Command-line options of the tools: "--name value" pairs and --help; a bad
-// option prints the message and the usage and ends the program with code 2.
+// Command-line options of the tools: "--name value" pairs, flags without a
+// value, operands, and --help. --help (or -h) prints the usage on standard
+// output and ends the program with code 0; a bad option or a missing
+// argument prints the message and the usage on standard error and ends it
+// with code 2, before the tool acts on anything.
 #pragma once
 
 #include <cstdlib>
@@ -21,6 +24,16 @@ public:
         std::exit(2);
     }
 
+    [[noreturn]] void Help() const
+    {
+        std::cout << usage_;
+        std::exit(0);
+    }
+
+    static bool IsHelp(const std::string& word) { return word == "--help" || word == "-h"; }
+    // "-x" or "--name"; a lone "-" is an operand.
+    static bool IsOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+
     // An integer in [low, high], or Fail("bad <what>: <text>").
     int ParseInt(const std::string& text, const char* what, int low, int high) const
     {
@@ -35,15 +48,13 @@ public:
     }
 
     // Hands each pair to take, which returns false for a name it does not
-    // know; --help (or -h) prints the usage and ends the program.
+    // know.
     void Parse(int argc, char** argv, const std::function<bool(const std::string& name, const std::string& value)>& take) const
     {
         for (int i = 1; i < argc; ++i) {
             const std::string name = argv[i];
-            if (name == "--help" || name == "-h") {
-                std::cout << usage_;
-                std::exit(0);
-            }
+            if (IsHelp(name))
+                Help();
             if (i + 1 >= argc)
                 Fail("missing value after " + name);
             if (!take(name, argv[++i]))
@@ -51,26 +62,49 @@ public:
         }
     }
 
-    // As Parse, for argv[first...]; an argument not starting with "--" is an
-    // operand, handed back in order.
+    // As Parse, for argv[first...]; a word that is not an option is an
+    // operand, handed back in order. The names in `flags` take no value
+    // (take gets an empty one).
     std::vector<std::string> ParseWithOperands(int argc, char** argv, int first,
-                                               const std::function<bool(const std::string& name, const std::string& value)>& take) const
+                                               const std::function<bool(const std::string& name, const std::string& value)>& take,
+                                               const std::vector<std::string>& flags = {}) const
     {
         std::vector<std::string> operands;
         for (int i = first; i < argc; ++i) {
             const std::string name = argv[i];
-            if (name == "--help" || name == "-h") {
-                std::cout << usage_;
-                std::exit(0);
-            }
-            if (!name.starts_with("--")) {
+            if (IsHelp(name))
+                Help();
+            if (!IsOption(name)) {
                 operands.push_back(name);
+                continue;
+            }
+            bool flag = false;
+            for (const std::string& f : flags)
+                flag |= f == name;
+            if (flag) {
+                if (!take(name, {}))
+                    Fail("unknown option " + name);
                 continue;
             }
             if (i + 1 >= argc)
                 Fail("missing value after " + name);
             if (!take(name, argv[++i]))
                 Fail("unknown option " + name);
+        }
+        return operands;
+    }
+
+    // Operands only: every option but --help is unknown.
+    std::vector<std::string> Operands(int argc, char** argv, int first = 1) const
+    {
+        std::vector<std::string> operands;
+        for (int i = first; i < argc; ++i) {
+            const std::string word = argv[i];
+            if (IsHelp(word))
+                Help();
+            if (IsOption(word))
+                Fail("unknown option " + word);
+            operands.push_back(word);
         }
         return operands;
     }

@@ -71,11 +71,18 @@ void netSockBase::StartTimeout()
 {
     // Without a time-out an earlier deadline must not stop the new waits.
     deadline_ = 0;
+    timedOut_ = false;
     if (Timeout != 0) {
         deadline_ = GetTickCount() + Timeout;
         if (deadline_ == 0)
             deadline_ = 1;
     }
+}
+
+void netSockBase::RestartTimeout()
+{
+    if (!timedOut_)
+        StartTimeout();
 }
 
 int netSockBase::WaitStep(TargetHandle window, uint32_t waitMs)
@@ -106,6 +113,7 @@ int netSockBase::WaitStep(TargetHandle window, uint32_t waitMs)
     }
     if (deadline_ != 0 && static_cast<int32_t>(GetTickCount() - deadline_) > 0) {
         SetErrorText("Timeout.");
+        timedOut_ = true;
         return 0;
     }
     return 1;

@@ -52,6 +52,11 @@ public:
     uint32_t Timeout = 0;
     // Sets the deadline of the waits from now (none when Timeout is 0).
     void StartTimeout();
+    // Moves a deadline that has not passed yet to Timeout from now: a wait
+    // that sees progress goes on.
+    void RestartTimeout();
+    // A wait has stopped on the deadline since StartTimeout.
+    bool TimedOut() const { return timedOut_; }
 
     // One step of a wait: dispatches what is waiting (or waits at most
     // waitMs for something and dispatches it); returns 1 to go on waiting,
@@ -116,6 +121,7 @@ private:
     uint32_t localAddress_ = 0;
     bool interruptRequest_ = false;
     bool interrupted_ = false;
+    bool timedOut_ = false;
 };
 
 } // namespace orv

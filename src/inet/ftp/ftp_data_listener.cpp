@@ -247,6 +247,7 @@ int netFTPDataListener::OnConnected(int code, const std::string&)
     if (code != 0)
         return 0; // a passive connect that failed: no file, no transfer
     auto alive = AliveToken();
+    control_.RestartTimeout(); // the transfer's wait counts from its last progress
     position_ = control_.RestOffset;
     if (mode_ == kModeToFile || mode_ == kModeUpload)
         openLocalFile();
@@ -259,6 +260,7 @@ int netFTPDataListener::OnConnected(int code, const std::string&)
 int netFTPDataListener::OnDataIn(std::string_view bytes, bool)
 {
     auto alive = AliveToken();
+    control_.RestartTimeout();
     position_ += bytes.size();
     switch (mode_) {
     case kModeToEvents:
@@ -350,12 +352,14 @@ int netFTPDataListener::Pump()
                 return uploadFailed("Error seeking in local file.");
             if (sent == 0)
                 return 0;
+            control_.RestartTimeout();
             position_ = static_cast<uint64_t>(now);
             control_.Events().FireTransfer(static_cast<int32_t>(position_), {});
             return 0;
         }
         if (rc != 0)
             return rc;
+        control_.RestartTimeout();
         position_ += static_cast<uint64_t>(n);
         control_.Events().FireTransfer(static_cast<int32_t>(position_), {});
         if (!*alive)

@@ -123,6 +123,8 @@ int netFTPEngine::SetProp(int id, int, const PropValue& value)
     RunAction([&] {
         protocol_.ClearError();
         code = protocol_.SetError(applyProp(id, value));
+        if (code == kErrInterrupted && protocol_.TimedOut())
+            protocol_.SetErrorText("Timeout."); // not an interrupt: a wait ran out
         return code;
     });
     return code; // the engine may be gone: nothing of it is touched here

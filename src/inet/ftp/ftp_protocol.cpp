@@ -84,6 +84,19 @@ void netFTPProtocol::forgetReplies()
     repliesRead_ = 0;
     multiLineOpen_ = false;
     multiLineCode_.clear();
+    replyBytes_ = 0;
+    replyTooLong_ = false;
+}
+
+int netFTPProtocol::endTooLongReply()
+{
+    // A server that never ends its reply is not answering: nothing more of
+    // it is read, and the session ends.
+    SetAcceptData(false);
+    if (GetSocket() != ws::INVALID_SOCKET)
+        SetConnected(false);
+    SetErrorText("Reply too long");
+    return kErrFtpReply;
 }
 
 int netFTPProtocol::OnConnected(int code, const std::string& text)
@@ -116,7 +129,12 @@ int netFTPProtocol::OnError(int code, const std::string& text)
     return 0;
 }
 
-int netFTPProtocol::Check() { return pumpArmed_ ? data_.Pump() : 0; }
+int netFTPProtocol::Check()
+{
+    if (replyTooLong_)
+        return kErrFtpReply;
+    return pumpArmed_ ? data_.Pump() : 0;
+}
 
 // ---- commands and replies -------------------------------------------------------
 
@@ -129,6 +147,7 @@ int netFTPProtocol::Command(std::string_view commandText, std::string_view argum
         return rc;
     if (ActionInterrupted())
         return kErrInterrupted;
+    RestartTimeout(); // each command waits the whole time for its reply
 
     FlagScope pump(pumpArmed_, isUploadCommand(command));
     const bool abor = command == "ABOR";
@@ -160,11 +179,17 @@ int netFTPProtocol::Command(std::string_view commandText, std::string_view argum
         while (unread_.empty()) {
             if (repliesRead_ >= mine)
                 return kErrInterrupted; // read by an action started inside this wait
-            if (const int rc = WaitReply())
+            const int rc = WaitReply();
+            if (replyTooLong_)
+                return endTooLongReply();
+            if (rc != 0)
                 return rc;
         }
         const std::string line = std::move(unread_.front());
         unread_.pop_front();
+        replyBytes_ += line.size() + 2;
+        if (replyBytes_ > kMaxFtpReplyBytes)
+            return endTooLongReply();
         lastReply_ = line;
 
         // Is this line a final reply, and whose?
@@ -183,6 +208,8 @@ int netFTPProtocol::Command(std::string_view commandText, std::string_view argum
         bool final = closes && first != '1';
         if (final && isMine && abor && line.compare(0, 3, "426") == 0)
             final = false; // the aborted transfer's reply; ABOR's own follows
+        if (closes)
+            replyBytes_ = 0;
         if (final)
             ++repliesRead_;
         if (isMine && closes && retr && (first == '1' || first == '2'))
@@ -203,6 +230,13 @@ int netFTPProtocol::Command(std::string_view commandText, std::string_view argum
 
 int netFTPProtocol::OnDataIn(std::string_view bytes, bool eol)
 {
+    if (Reply().size() + bytes.size() > kMaxReplyLength) {
+        // No reply line is this long: the wait ends (Check) and the session
+        // with it; the rest stays unread.
+        replyTooLong_ = true;
+        SetAcceptData(false);
+        return 0;
+    }
     const int rc = netMsg::OnDataIn(bytes, eol);
     if (rc == 0 && eol && !ReplyPending())
         unread_.push_back(Reply());
@@ -240,7 +274,7 @@ int netFTPProtocol::finish(int code, uint8_t outerAction, uint8_t action)
     if (code != 0)
         closeDataSide();
     if (code == kErrInterrupted)
-        SetErrorText("Interrupted");
+        SetErrorText(TimedOut() ? "Timeout." : "Interrupted");
     // The action beneath has lost its replies (or its transfer): it ends.
     if (outerAction != 0 && action == ftpAbort)
         Interrupt();
@@ -449,7 +483,13 @@ int netFTPProtocol::openDataConnection()
         SetErrorText("Unexpected server reply.");
         return kErrFtpReply;
     }
-    int rc = data_.SetRemoteHost(address.Host);
+    // The data connection goes to the server of the control connection,
+    // whatever address the reply names: a server must not point the client
+    // at another host of its network. Only the port is taken.
+    uint32_t peer = 0;
+    if (api().getpeername(GetSocket(), &peer, nullptr) != 0)
+        return SetError(api().WSAGetLastError());
+    int rc = data_.SetRemoteHost(api().inet_ntoa(peer));
     if (rc == 0)
         rc = data_.SetRemotePort(address.Port);
     if (rc == 0)

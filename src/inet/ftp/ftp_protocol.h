@@ -38,6 +38,10 @@ public:
 
 // The longest command text shown in the trail.
 inline constexpr size_t kFtpTrailLength = 256;
+// The most bytes one reply may hold (its lines counted with their CR LF);
+// a longer reply, or a line longer than kMaxReplyLength, ends the session
+// with 141 "Reply too long".
+inline constexpr size_t kMaxFtpReplyBytes = 1024 * 1024;
 
 class netFTPProtocol : public netMsg {
 public:
@@ -52,6 +56,7 @@ public:
     // Sends a command (none: only waits, as for the greeting) and reads
     // its reply: 0 for a final 2xx or 3xx reply; 141 with the line as the
     // text for any other. CR or LF in the command or argument gives 303.
+    // The wait's time-out counts from here.
     int Command(std::string_view command, std::string_view argument);
 
     // Properties with side effects. 143 while an action runs.
@@ -96,6 +101,7 @@ private:
     int waitForData();
     void closeDataSide();
     void forgetReplies();
+    int endTooLongReply(); // closes the session: 141 "Reply too long"
 
     netFTPEvents& events_;
     netFTPDataListener data_;
@@ -110,6 +116,9 @@ private:
     // Reply lines received and not yet read by a command.
     std::deque<std::string> unread_;
     std::string lastReply_;
+    // Bytes of the reply being read, and whether a reply passed its bounds.
+    size_t replyBytes_ = 0;
+    bool replyTooLong_ = false;
     // An open multi-line reply: its code.
     bool multiLineOpen_ = false;
     std::string multiLineCode_;

@@ -113,4 +113,12 @@ int TnetFTP::WinsockMaxSockets() const { return static_cast<int>(GetInt(E::kWins
 std::string TnetFTP::WinsockPath() const { return GetText(E::kWinsockPath); }
 void TnetFTP::SetWinsockPath(const std::string& path) { SetValue(E::kWinsockPath, path); }
 
+void TnetFTP::SetTimeout(uint32_t ms)
+{
+    if (engine_)
+        static_cast<E&>(*engine_).SetTimeout(ms);
+}
+
+uint32_t TnetFTP::Timeout() const { return engine_ ? static_cast<E&>(*engine_).GetTimeout() : 0; }
+
 } // namespace orv

@@ -92,6 +92,12 @@ public:
     int WinsockMaxSockets() const;
     std::string WinsockPath() const;
     void SetWinsockPath(const std::string& path);
+    // The time limit of each wait in milliseconds (0, the default, waits
+    // without end): a reply wait counts from its command, a transfer from
+    // the last bytes it moved. A wait that runs out stops the action with
+    // "301: Timeout.".
+    void SetTimeout(uint32_t ms);
+    uint32_t Timeout() const;
 
 protected:
     [[noreturn]] void ThrowException(int code, const std::string& text) const override;
