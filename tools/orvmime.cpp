@@ -4,20 +4,32 @@
 //   orvmime compose OUT FILE...   a whole message (headers, the empty line,
 //                                 body) with one part per file, typed by the
 //                                 file's extension
-//   orvmime parse IN DIR          part i's decoded data to DIR/i.bin, and a
+//   orvmime parse IN DIR          each part's decoded data to DIR, and a
 //                                 line per part: index, type, encoding, size,
-//                                 file name (else name), tab-separated; no
-//                                 name from the message becomes a file name
+//                                 file name (else name), tab-separated
+//
+// A part is written under its file name (else its name) when that is a plain
+// base name: no folder part, not "." or "..", no control character, no
+// file of that name in DIR yet, and not the "i.bin" of another part.
+// Otherwise part i is written as DIR/i.bin.
 //
 // Exit status: 0, 1 when the engine fails (its code and text on stderr), 2 for
 // a usage error.
 #include "inet/mime_engine.h"
+#include "platform/files/unique_fd.h"
+#include "platform/files/write_all.h"
+#include "tool_options.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -25,12 +37,6 @@ using orv::MimeEngine;
 
 const char kUsage[] = "usage: orvmime compose OUT FILE...\n"
                       "       orvmime parse IN DIR\n";
-
-int usage()
-{
-    std::cerr << kUsage;
-    return 2;
-}
 
 // Runs a set; on failure reports the engine's code and text.
 bool check(MimeEngine& e, int code, const std::string& what)
@@ -75,6 +81,55 @@ std::string nameOf(MimeEngine& e, int i)
     return filename.empty() ? orv::PropText(e.GetProp(MimeEngine::kPartName, i)) : filename;
 }
 
+// The name of part `index` when it has no usable name of its own.
+std::string numberedName(int index) { return std::to_string(index) + ".bin"; }
+
+// A name from the message that may become a file in DIR: a plain base name,
+// and not a name a numbered part of this message may need.
+bool usableName(const std::string& name, int count)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (const unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
+            return false;
+    for (int i = 0; i < count; ++i)
+        if (name == numberedName(i))
+            return false;
+    return true;
+}
+
+// Writes a new file of that name; false, with errno, when it exists already
+// (EEXIST) or cannot be written (nothing is left of it then).
+bool writeNewFile(const std::string& path, const std::string& bytes)
+{
+    orv::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd.valid())
+        return false;
+    if (orv::WriteAll(fd.get(), bytes) && ::close(fd.release()) == 0)
+        return true;
+    const int error = errno;
+    ::unlink(path.c_str());
+    errno = error;
+    return false;
+}
+
+// Part i's data in DIR: under its own name where that is usable and free,
+// else as i.bin.
+bool writePart(const std::string& dir, int index, int count, const std::string& name, const std::string& bytes)
+{
+    if (usableName(name, count)) {
+        const std::string path = dir + "/" + name;
+        if (writeNewFile(path, bytes))
+            return true;
+        if (errno != EEXIST) {
+            std::cerr << "orvmime: cannot write " << path << ": " << std::strerror(errno) << "\n";
+            return false;
+        }
+    }
+    return writeFile(dir + "/" + numberedName(index), bytes);
+}
+
 int parse(MimeEngine& e, const std::string& in, const std::string& dir)
 {
     if (!check(e, e.SetProp(MimeEngine::kMessage, 0, in), "message")
@@ -88,11 +143,12 @@ int parse(MimeEngine& e, const std::string& in, const std::string& dir)
         if (!check(e, e.SetProp(MimeEngine::kBoundary, 0, boundary), "part " + std::to_string(i)))
             return 1;
         const std::string& bytes = std::get<std::string>(data);
-        if (!writeFile(dir + "/" + std::to_string(i) + ".bin", bytes))
+        const std::string name = nameOf(e, i);
+        if (!writePart(dir, i, count, name, bytes))
             return 1;
         std::cout << i << '\t' << orv::PropText(e.GetProp(MimeEngine::kPartContentType, i)) << '\t'
                   << orv::PropInt(e.GetProp(MimeEngine::kPartEncoding, i)) << '\t' << bytes.size() << '\t'
-                  << nameOf(e, i) << '\n';
+                  << name << '\n';
     }
     return 0;
 }
@@ -101,19 +157,28 @@ int parse(MimeEngine& e, const std::string& in, const std::string& dir)
 
 int main(int argc, char** argv)
 {
+    const orvtools::ToolOptions tool("orvmime", kUsage);
+    const std::vector<std::string> words = tool.Operands(argc, argv);
+    const std::string command = words.empty() ? "" : words[0];
+    if (command != "compose" && command != "parse")
+        tool.Fail(command.empty() ? "give compose or parse" : "unknown command " + command);
+    if (command == "compose" && words.size() < 3)
+        tool.Fail("give OUT and at least one FILE");
+    if (command == "parse" && words.size() != 3)
+        tool.Fail("give IN and DIR");
+
     QCoreApplication app(argc, argv);
-    if (argc < 3)
-        return usage();
-    const std::string command = argv[1];
     MimeEngine::GlobalInit();
     auto engine = MimeEngine::Create(nullptr, {});
     if (!engine) {
         std::cerr << "orvmime: cannot create the MIME engine\n";
         return 1;
     }
-    if (command == "compose" && argc >= 4)
-        return compose(*engine, argv[2], argv + 3, argc - 3);
-    if (command == "parse" && argc == 4)
-        return parse(*engine, argv[2], argv[3]);
-    return usage();
+    if (command == "compose") {
+        std::vector<char*> files;
+        for (size_t i = 2; i < words.size(); ++i)
+            files.push_back(const_cast<char*>(words[i].c_str()));
+        return compose(*engine, words[1], files.data(), static_cast<int>(files.size()));
+    }
+    return parse(*engine, words[1], words[2]);
 }

@@ -68,7 +68,7 @@ TEST_F(MimeEngineTest, RoundTripThroughMemoryWithoutReset)
 
     ASSERT_EQ(set(E::kAction, int64_t{2}), 0); // the headers of the composition stand
     ASSERT_EQ(num(E::kPartCount), 3);
-    EXPECT_EQ(text(E::kPartContentType, 0), "plain/text");
+    EXPECT_EQ(text(E::kPartContentType, 0), "text/plain");
     EXPECT_EQ(text(E::kPartFilename, 0), "notes.txt");
     EXPECT_EQ(num(E::kPartEncoding, 0), 1);
     EXPECT_EQ(text(E::kPartData, 0), text64k);

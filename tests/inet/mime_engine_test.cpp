@@ -72,8 +72,8 @@ TEST_F(MimeEngineTest, AttachingAFileFillsTheDefaultsByItsExtension)
     };
     const Case cases[] = {
         {"C:\\dir\\photo.JPG", 2, "image/jpg", "photo.JPG"}, // a file of that very name
-        {"x.txt", 1, "plain/text", "x.txt"},
-        {"page.HtM", 1, "plain/text", "page.HtM"},
+        {"x.txt", 1, "text/plain", "x.txt"},
+        {"page.HtM", 1, "text/html", "page.HtM"},
         {"a.gif", 2, "image/gif", "a.gif"},
         {"b.bmp", 2, "image/bmp", "b.bmp"},
         {"run.exe", 2, "application/octet-stream", "run.exe"},

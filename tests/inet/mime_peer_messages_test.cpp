@@ -81,10 +81,11 @@ protected:
     {
         std::vector<Attachment> all = {
             {"", "text/plain", kTextPart, true},
-            {"notes.txt", "plain/text", Utf8Text(65536, 1), true},
+            {"notes.txt", "text/plain", Utf8Text(65536, 1), true},
             {"photo.jpg", "image/jpg", makeJpeg()},
             {"random.bin", "application/octet-stream", RandomBytes(10000, 2)},
             {"README", "application/octet-stream", RandomBytes(777, 3)},
+            {"page.htm", "text/html", "<html><body><p>Camera room</p></body></html>\r\n", true},
         };
         if (count == 1)
             return {all[2]};
@@ -161,7 +162,7 @@ protected:
 
 TEST_F(MimePeerMessages, OurMessagesReadRightInPythonAndMunpack)
 {
-    for (int count : {1, 2, 5}) {
+    for (int count : {1, 2, 6}) {
         SCOPED_TRACE(count);
         const std::vector<Attachment> parts = attachments(count);
         const std::string message = compose(parts);
@@ -201,7 +202,7 @@ TEST_F(MimePeerMessages, PythonsMessagesComeOutByteForByte)
 #ifdef ORVMIME
 TEST_F(MimePeerMessages, TheToolComposesAndTakesApart)
 {
-    const std::vector<Attachment> all = attachments(5);
+    const std::vector<Attachment> all = attachments(6);
     std::vector<Attachment> files(all.begin() + 1, all.end());
     std::vector<std::string> args = {"compose", dir.file("tool.eml")};
     for (const Attachment& a : files) {
@@ -219,11 +220,56 @@ TEST_F(MimePeerMessages, TheToolComposesAndTakesApart)
     ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
     EXPECT_EQ(parsed.out, "0\ttext/plain\t1\t" + std::to_string(py.read("text").size()) + "\t\n"
                               "1\tapplication/octet-stream\t2\t5700\tblob.dat\n");
-    EXPECT_EQ(out.read("0.bin"), py.read("text"));
-    EXPECT_EQ(out.read("1.bin"), py.read("blob"));
-    EXPECT_EQ(out.names(), (std::vector<std::string>{"0.bin", "1.bin"}));
+    EXPECT_EQ(out.read("0.bin"), py.read("text")); // no name: its number
+    EXPECT_EQ(out.read("blob.dat"), py.read("blob"));
+    EXPECT_EQ(out.names(), (std::vector<std::string>{"0.bin", "blob.dat"}));
 
     EXPECT_EQ(RunProgram(ORVMIME, {"parse", dir.file("missing.eml"), out.path()}).exitCode, 1);
     EXPECT_EQ(RunProgram(ORVMIME, {"bogus"}).exitCode, 2);
+}
+#endif
+
+#ifdef ORVMIME
+// Python's message with attachments of every kind of name: a part is written
+// under its own name only when that is a plain base name not taken yet;
+// nothing is written outside the folder and nothing there is replaced.
+TEST_F(MimePeerMessages, TheToolWritesAPartUnderItsNameOnlyWhenThatIsAPlainFreeBaseName)
+{
+    const char kNamedParts[] = R"(
+import sys, email.policy
+from email.message import EmailMessage
+m = EmailMessage()
+m['Subject'] = 'names'
+m.set_content('the text\n')
+for i, name in enumerate(sys.argv[2:]):
+    m.add_attachment(('part %d\n' % (i + 1)).encode(), maintype='application', subtype='octet-stream',
+                     filename=name)
+open(sys.argv[1], 'wb').write(m.as_bytes(policy=email.policy.SMTP))
+)";
+    Scratch py, top;
+    const std::vector<std::string> names = {"good.txt", "../up.txt", "sub/x.txt", ".",       "..",
+                                            "dup.txt",  "dup.txt",   "taken.txt", "1.bin",   "a\\b.txt"};
+    std::vector<std::string> args = {py.file("message.eml")};
+    args.insert(args.end(), names.begin(), names.end());
+    ASSERT_EQ(Python(kNamedParts, args).exitCode, 0);
+    const std::string dir = top.file("parts");
+    ASSERT_EQ(RunProgram("mkdir", {dir}).exitCode, 0);
+    writeFile(dir + "/taken.txt", "kept");
+
+    const ProcessResult parsed = RunProgram(ORVMIME, {"parse", py.file("message.eml"), dir});
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
+    auto part = [](int i) { return "part " + std::to_string(i) + "\n"; };
+    const std::map<std::string, std::string> expected = {
+        {"0.bin", "the text\n"}, {"good.txt", part(1)}, {"2.bin", part(2)}, {"3.bin", part(3)},
+        {"4.bin", part(4)},      {"5.bin", part(5)},    {"dup.txt", part(6)}, {"7.bin", part(7)},
+        {"taken.txt", "kept"},   {"8.bin", part(8)},    {"9.bin", part(9)},   {"10.bin", part(10)},
+    };
+    std::map<std::string, std::string> found;
+    for (const std::string& name : splitLines(RunProgram("ls", {"-A", dir}).out))
+        found[name] = Lf(readFile(dir + "/" + name));
+    EXPECT_EQ(found, expected);
+    EXPECT_TRUE(top.names().empty()); // no file beside the folder ("../up.txt")
+    // The listing names each part as the message does.
+    EXPECT_NE(parsed.out.find("\t../up.txt\n"), std::string::npos) << parsed.out;
 }
 #endif

@@ -13,10 +13,10 @@ const char* const kEncodingTexts[kEncodingCount] = {
 struct ExtensionDefault {
     const char* extension;
     uint32_t encoding;
-    const char* contentType; // as stored by the system since its first release
+    const char* contentType;
 };
 const ExtensionDefault kExtensions[] = {
-    {"htm", kQuotedPrintable, "plain/text"}, {"txt", kQuotedPrintable, "plain/text"},
+    {"htm", kQuotedPrintable, "text/html"}, {"txt", kQuotedPrintable, "text/plain"},
     {"jpg", kBase64, "image/jpg"},           {"gif", kBase64, "image/gif"},
     {"bmp", kBase64, "image/bmp"},           {"exe", kBase64, "application/octet-stream"},
 };
