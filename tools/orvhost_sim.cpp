@@ -4,9 +4,13 @@
 //
 //   orvhost-sim [--address A] [--port P] [--user U] [--password W]
 //               [--cameras N] [--size WxH] [--fps F] [--type NAME] [--log FILE]
+//               [--stall N]...
 //
 // Serves until SIGINT or SIGTERM. With --log, every request answered is a
 // line of FILE: "<time> code=<code> camera=<n> E=<e> status=<status>".
+// A poll that comes before a camera's next frame gets its latest picture
+// again; only a stopped camera, or one stalled with --stall (its picture
+// stands still after the first frame), is answered "no new picture".
 #include "fakes/fake_camera_host.h"
 #include "tool_options.h"
 
@@ -22,6 +26,7 @@
 #include <iostream>
 #include <pthread.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,15 +40,19 @@ struct Options {
     double fps = 5;
     std::string type = "Simulated PTZ";
     std::string log;
+    std::vector<int> stalled; // camera numbers
 };
 
 const char kUsage[] =
     "usage: orvhost-sim [--address A] [--port P] [--user U] [--password W]\n"
     "                   [--cameras N] [--size WxH] [--fps F] [--type NAME] [--log FILE]\n"
+    "                   [--stall N]...\n"
     "  defaults: 127.0.0.1, 8888, admin, secret, 4 cameras, 320x240, 5 frames a second,\n"
-    "  camera type \"Simulated PTZ\", no log\n"
+    "  camera type \"Simulated PTZ\", no log, no stalled camera\n"
     "  (--port 0 picks a free port; --fps 0 gives a new frame at every request;\n"
-    "  --log writes a line per request answered: time, code, camera, E, status)\n";
+    "  --log writes a line per request answered: time, code, camera, E, status;\n"
+    "  --stall N: camera N takes no new frame after its first, so the client\n"
+    "  shows it offline; may be given for several cameras)\n";
 
 Options ParseOptions(int argc, char** argv)
 {
@@ -70,6 +79,8 @@ Options ParseOptions(int argc, char** argv)
             o.type = value;
         } else if (name == "--log") {
             o.log = value;
+        } else if (name == "--stall") {
+            o.stalled.push_back(tool.ParseInt(value, "camera to stall", 1, 64));
         } else if (name == "--fps") {
             try {
                 o.fps = std::stod(value);
@@ -83,6 +94,9 @@ Options ParseOptions(int argc, char** argv)
         }
         return true;
     });
+    for (const int camera : o.stalled)
+        if (camera > o.cameras)
+            tool.Fail("no camera " + std::to_string(camera) + " to stall");
     return o;
 }
 
@@ -168,10 +182,12 @@ int main(int argc, char** argv)
         orvfake::FakeCamera camera = orvfake::NamedCamera("Camera " + std::to_string(i));
         camera.typeName = options.type;
         std::copy(kFunctions.begin(), kFunctions.end(), camera.functions.begin());
+        camera.stalled = std::find(options.stalled.begin(), options.stalled.end(), i) != options.stalled.end();
         cameras.push_back(camera);
     }
     host.setCameras(cameras);
     host.setPictureSource(orvfake::MovingPictures(QSize(options.width, options.height)));
+    host.setRepeatLatestPicture(true); // a live camera is never shown offline
     host.setFrameAdvance(options.fps > 0 ? orvfake::FrameAdvance::Timed : orvfake::FrameAdvance::EveryPoll,
                          options.fps);
     const QDateTime thisHour = QDateTime::currentDateTime().addSecs(-QTime::currentTime().minute() * 60);

@@ -183,13 +183,14 @@ HostReply CameraHostState::pictureReply(const HostRequest& r, bool& wantsPicture
     h.patrol = camera.patrol ? 1 : 0;
     h.monitorMode = camera.monitorMode;
     h.echo2 = session_;
-    if (camera.running) {
+    if (camera.running && !(camera.stalled && runtime.sequence > 0)) {
         if (advance_ == FrameAdvance::EveryPoll || (advance_ == FrameAdvance::Manual && runtime.sequence == 0))
             ++runtime.sequence;
     }
     const int sequence = currentSequence(slot);
     h.echo1 = sequence;
-    if (!camera.running || sequence == 0 || (r.a == sequence && r.b == session_)) {
+    const bool seen = r.a == sequence && r.b == session_;
+    if (!camera.running || sequence == 0 || (seen && (camera.stalled || !repeatLatest_))) {
         h.noNewPicture = 1;
         return reply;
     }
@@ -275,10 +276,13 @@ int CameraHostState::slotOf(int number) const
 
 int CameraHostState::currentSequence(int slot) const
 {
-    if (advance_ != FrameAdvance::Timed)
-        return runtime_[size_t(slot)].sequence;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - advanceSince_).count();
-    return 1 + int(std::min(seconds * fps_, 2.0e9));
+    int sequence = runtime_[size_t(slot)].sequence;
+    if (advance_ == FrameAdvance::Timed) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - advanceSince_).count();
+        sequence = 1 + int(std::min(seconds * fps_, 2.0e9));
+    }
+    return slots_[size_t(slot)].stalled ? std::min(sequence, 1) : sequence;
 }
 
 CameraHostState::Recording* CameraHostState::findRecording(int slot, const std::string& name)
@@ -392,6 +396,12 @@ void CameraHostState::setFrameAdvance(FrameAdvance advance, double fps)
     advance_ = advance;
     fps_ = fps;
     advanceSince_ = std::chrono::steady_clock::now();
+}
+
+void CameraHostState::setRepeatLatestPicture(bool on)
+{
+    std::lock_guard lock(mutex_);
+    repeatLatest_ = on;
 }
 
 void CameraHostState::advanceFrame(int camera)

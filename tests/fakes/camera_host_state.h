@@ -81,6 +81,11 @@ public:
     using JpegSource = std::function<std::string(const FrameInfo&)>;
     void setJpegSource(JpegSource source);
     void setFrameAdvance(FrameAdvance advance, double fps = 0);
+    // A poll that comes before a camera's next frame (it echoes the frame
+    // it has) is answered "no new picture" unless this is on; on, it gets
+    // the camera's latest picture again, and only a camera that is stopped
+    // or stalled is answered "no new picture". Off unless set.
+    void setRepeatLatestPicture(bool on);
     void advanceFrame(int camera);
     int frameSequence(int camera) const; // 0 before the first frame
     int32_t sessionValue() const;        // second echo value, never 0
@@ -123,6 +128,7 @@ private:
     std::vector<CameraRuntime> runtime_; // parallel to slots_
     bool alarms_ = false, scheduleTimer_ = false;
     FrameAdvance advance_ = FrameAdvance::EveryPoll;
+    bool repeatLatest_ = false;
     double fps_ = 0;
     std::chrono::steady_clock::time_point advanceSince_ = std::chrono::steady_clock::now();
     int32_t session_;

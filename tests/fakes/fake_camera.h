@@ -41,6 +41,9 @@ struct FakeCamera {
     uint8_t monitorMode = 255;
     // Pan/tilt/zoom and preset commands answer 810 "Not supported" when false.
     bool ptz = true;
+    // A stalled camera takes no new frame after its first (it runs, but
+    // its picture stands still).
+    bool stalled = false;
 };
 
 // A named camera with the defaults above.

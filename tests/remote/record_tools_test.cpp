@@ -5,6 +5,8 @@
 #include "remote/cameras/camera_type_file.h"
 #include "remote/cameras/camera_types.h"
 #include "remote/cameras/webcam_manager.h"
+#include "net/tcp_port.h"
+#include "remote/protocol/remote_helper.h"
 #include "remote/protocol/request_codes.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -34,6 +36,26 @@ ToolRun RunTool(const char* tool, const QStringList& arguments)
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
     return run;
+}
+
+// Starts orvhost-sim with the arguments; its port, or 0 when it does not
+// come up.
+int StartHostSimulator(QProcess& sim, const QStringList& arguments)
+{
+    sim.start(QCoreApplication::applicationDirPath() + "/orvhost-sim", arguments);
+    if (!sim.waitForStarted(10000))
+        return 0;
+    QString out;
+    const QRegularExpression listening("orvhost-sim listening on 127\\.0\\.0\\.1:(\\d+)");
+    QRegularExpressionMatch m;
+    orvtest::waitUntil(
+        [&] {
+            out += QString::fromLatin1(sim.readAllStandardOutput());
+            m = listening.match(out);
+            return m.hasMatch() || sim.state() == QProcess::NotRunning;
+        },
+        30000);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 } // namespace
@@ -105,25 +127,13 @@ TEST(HostSimulator, CamerasHaveATypeAndThreeFunctionsAndEveryRequestIsLogged)
     orvtest::ScratchHome home;
     const std::string log = home.file("host.log");
     QProcess sim;
-    sim.start(QCoreApplication::applicationDirPath() + "/orvhost-sim",
-              {"--port", "0", "--cameras", "2", "--fps", "0", "--size", "32x24", "--type", "Sim PTZ", "--log",
-               QString::fromStdString(log)});
-    ASSERT_TRUE(sim.waitForStarted(10000));
-    QString out;
-    const QRegularExpression listening("orvhost-sim listening on 127\\.0\\.0\\.1:(\\d+)");
-    QRegularExpressionMatch m;
-    ASSERT_TRUE(orvtest::waitUntil(
-        [&] {
-            out += QString::fromLatin1(sim.readAllStandardOutput());
-            m = listening.match(out);
-            return m.hasMatch() || sim.state() == QProcess::NotRunning;
-        },
-        30000));
-    ASSERT_TRUE(m.hasMatch()) << out.toStdString() << sim.readAllStandardError().toStdString();
+    const int port = StartHostSimulator(sim, {"--port", "0", "--cameras", "2", "--fps", "0", "--size", "32x24",
+                                              "--type", "Sim PTZ", "--log", QString::fromStdString(log)});
+    ASSERT_NE(port, 0) << sim.readAllStandardError().toStdString();
 
     ConfigRecord config;
     config.SetHostAddress("127.0.0.1");
-    config.SetHostPort(m.captured(1).toInt());
+    config.SetHostPort(port);
     config.SetUserName("admin");
     config.SetPassword("secret");
     ManagerPtr manager = tremotewebcammanager::Create(home.file("data"), config, Extra1Record{}, nullptr);
@@ -165,4 +175,67 @@ TEST(HostSimulator, CamerasHaveATypeAndThreeFunctionsAndEveryRequestIsLogged)
     sim.terminate();
     EXPECT_TRUE(sim.waitForFinished(10000));
     EXPECT_EQ(sim.exitCode(), 0);
+}
+
+// A poll that comes before the camera's next frame (the picture's own echo
+// values sent back at once, at a frame a hundred seconds) gets the latest
+// picture again, never "no new picture": the client shows no camera live
+// as offline. Only a camera stalled with --stall is answered "no new
+// picture" once it has its one frame.
+TEST(HostSimulator, AFastPollGetsThePictureAgainAndOnlyAStalledCameraIsOffline)
+{
+    QProcess sim;
+    const int port = StartHostSimulator(sim, {"--port", "0", "--cameras", "2", "--fps", "0.01", "--size", "32x24",
+                                              "--stall", "2"});
+    ASSERT_NE(port, 0) << sim.readAllStandardError().toStdString();
+    tremoteorvhelper helper("127.0.0.1", port, "admin", "secret", "");
+    TnetTcpPort tcp;
+    struct Poll {
+        ReplyHeader header;
+        size_t bytes = 0;
+    };
+    auto poll = [&](int32_t camera, int32_t echo1, int32_t echo2) {
+        Poll out;
+        bool done = false;
+        RequestArguments args;
+        args.camera = camera;
+        args.a = echo1;
+        args.b = echo2;
+        helper.SendRequest(RequestPicture, args, [&](const ReplyHeader& h, const std::vector<uint8_t>& payload) {
+            out.header = h;
+            out.bytes = payload.size();
+            done = true;
+        }, tcp);
+        EXPECT_TRUE(orvtest::waitUntil([&] { return done; }));
+        return out;
+    };
+    for (int32_t camera : {1, 2}) {
+        SCOPED_TRACE(camera);
+        Poll last = poll(camera, 0, 0);
+        ASSERT_EQ(last.header.Status(), StatusSuccess);
+        EXPECT_EQ(last.header.NoNewPicture(), 0);
+        EXPECT_GT(last.bytes, 0u);
+        for (int i = 0; i < 3; ++i) {
+            const Poll again = poll(camera, last.header.Echo1(), last.header.Echo2());
+            ASSERT_EQ(again.header.Status(), StatusSuccess);
+            EXPECT_EQ(again.header.Echo1(), last.header.Echo1()); // no new frame yet
+            EXPECT_EQ(again.header.Running(), 1);
+            if (camera == 1) {
+                EXPECT_EQ(again.header.NoNewPicture(), 0) << i;
+                EXPECT_EQ(again.bytes, last.bytes) << i;
+            } else {
+                EXPECT_EQ(again.header.NoNewPicture(), 1) << i;
+                EXPECT_EQ(again.bytes, 0u) << i;
+            }
+        }
+    }
+    // --stall names a camera the host has.
+    QProcess refused;
+    refused.start(QCoreApplication::applicationDirPath() + "/orvhost-sim", {"--cameras", "2", "--stall", "3"});
+    ASSERT_TRUE(refused.waitForFinished(30000));
+    EXPECT_EQ(refused.exitCode(), 2);
+    EXPECT_TRUE(QString::fromLatin1(refused.readAllStandardError()).contains("--stall N")) << "usage on stderr";
+
+    sim.terminate();
+    EXPECT_TRUE(sim.waitForFinished(10000));
 }
