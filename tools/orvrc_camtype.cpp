@@ -10,9 +10,11 @@
 #include "camtype/camera_type_fields.h"
 #include "platform/files/join_path.h"
 #include "remote/cameras/camera_type_file.h"
+#include "tool_options.h"
 
 #include <exception>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -60,15 +62,17 @@ int Save(const std::string& folder, int count, char** assignments)
 
 int main(int argc, char** argv)
 {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "--help" || command == "-h") {
-        PrintUsage(std::cout);
-        return 0;
-    }
-    if ((command != "show" || argc != 3) && (command != "save" || argc < 4)) {
-        PrintUsage(std::cerr);
-        return 2;
-    }
+    std::ostringstream usage;
+    PrintUsage(usage);
+    const orvtools::ToolOptions tool("orvrc-camtype", usage.str());
+    const std::vector<std::string> words = tool.Operands(argc, argv);
+    const std::string command = words.empty() ? "" : words[0];
+    if (command != "show" && command != "save")
+        tool.Fail(command.empty() ? "give save or show" : "unknown command " + command);
+    if (command == "show" && words.size() != 2)
+        tool.Fail("give one FILE");
+    if (command == "save" && words.size() < 3)
+        tool.Fail("give FOLDER and at least one field");
     try {
         return command == "show" ? Show(argv[2]) : Save(argv[2], argc - 3, argv + 3);
     } catch (const std::exception& e) {

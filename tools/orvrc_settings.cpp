@@ -12,9 +12,11 @@
 #include "remote/settings/registry_key_setting.h"
 #include "remote/settings/tregconfig.h"
 #include "settings/config_fields.h"
+#include "tool_options.h"
 
 #include <exception>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -40,11 +42,17 @@ std::string Reason(const std::exception& e)
 
 int main(int argc, char** argv)
 {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (command != "show" && command != "set") {
-        PrintUsage(command == "--help" || command == "-h" ? std::cout : std::cerr);
-        return command == "--help" || command == "-h" ? 0 : 2;
-    }
+    std::ostringstream usage;
+    PrintUsage(usage);
+    const orvtools::ToolOptions tool("orvrc-settings", usage.str());
+    const std::vector<std::string> words = tool.Operands(argc, argv);
+    const std::string command = words.empty() ? "" : words[0];
+    if (command != "show" && command != "set")
+        tool.Fail(command.empty() ? "give show or set" : "unknown command " + command);
+    if (command == "show" && words.size() > 1)
+        tool.Fail("show takes no fields");
+    if (command == "set" && words.size() < 2)
+        tool.Fail("give name=value");
     try {
         orv::SetRegistryKeySetting(orv::ReadRegistryKeyFromIni());
         orv::tregconfig store;

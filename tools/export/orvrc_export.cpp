@@ -9,6 +9,7 @@
 // 1 with the error text on stderr; 2 for a usage error. Runs offscreen unless
 // QT_QPA_PLATFORM says otherwise; no window is shown.
 #include "export/export_commands.h"
+#include "tool_options.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -25,21 +26,24 @@ const ExportCommand kCommands[] = {
     {"print", orvexport::kPrintUsage, orvexport::RunPrintExport},
 };
 
-int Usage()
+std::string Usage()
 {
-    std::cerr << "usage:\n";
+    std::string usage = "usage:\n";
     for (const ExportCommand& c : kCommands)
-        std::cerr << c.usage;
-    return 2;
+        usage += c.usage;
+    return usage;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const orvtools::ToolOptions tool("orvrc-export", Usage());
     if (argc < 2)
-        return Usage();
+        tool.Fail("give a command");
     const std::string word = argv[1];
+    if (orvtools::ToolOptions::IsHelp(word))
+        tool.Help();
     for (const ExportCommand& command : kCommands) {
         if (word != command.name)
             continue;
@@ -53,5 +57,5 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    return Usage();
+    tool.Fail((orvtools::ToolOptions::IsOption(word) ? "unknown option " : "unknown command ") + word);
 }

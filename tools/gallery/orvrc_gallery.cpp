@@ -3,6 +3,7 @@
 // and DIR/gallery.txt listing each file with its width and height.
 #include "gallery.h"
 #include "gallery_capture.h"
+#include "tool_options.h"
 
 #include "app/form_registry.h"
 #include "platform/application.h"
@@ -74,21 +75,22 @@ void SetSampleRecords(orvgallery::GallerySample& s)
 
 int main(int argc, char** argv)
 {
+    // The words are checked before anything is made: a mistyped option
+    // must not become a folder of pictures.
+    const orvtools::ToolOptions tool("orvrc-gallery", "usage: orvrc-gallery DIR [FORM...]\n"
+                                                      "  a picture of every form (or of the FORMs named) in DIR\n");
+    const std::vector<std::string> words = tool.Operands(argc, argv);
+    if (words.empty())
+        tool.Fail("give DIR");
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: orvrc-gallery DIR [FORM...]\n");
-        return 2;
-    }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString out = QDir(QString::fromLocal8Bit(words[0].c_str())).absolutePath();
     if (!QDir().mkpath(out)) {
-        std::fprintf(stderr, "orvrc-gallery: cannot create %s\n", argv[1]);
+        std::fprintf(stderr, "orvrc-gallery: cannot create %s\n", words[0].c_str());
         return 1;
     }
-    std::set<std::string> only;
-    for (int i = 2; i < argc; ++i)
-        only.insert(argv[i]);
+    const std::set<std::string> only(words.begin() + 1, words.end());
 
     // A scratch program folder and settings store: nothing of the user's is read or written.
     QTemporaryDir scratch;
