@@ -187,7 +187,16 @@ TEST(VersionCheckRealPeer, AMissingVersionFileOrAClosedPortIsAnError)
 
 class StartupVersionCheck : public MainWindowTest {
 protected:
-    void checkAtStart() { editConfig([](ConfigRecord& c) { c.SetNoVersionCheck(false); }); }
+    // The settings name a host, so that the start timer (which asks for one
+    // when none is set) has nothing to say, however late the check ends.
+    void checkAtStart()
+    {
+        editConfig([](ConfigRecord& c) {
+            c.SetNoVersionCheck(false);
+            c.SetHostAddress("127.0.0.1");
+            c.SetAutoConnect(false);
+        });
+    }
     std::string notice(const std::string& text) const
     {
         return LoadResString(msg::NewerVersionAvailableColon) + text + "\n" +
