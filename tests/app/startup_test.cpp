@@ -8,12 +8,15 @@
 #include "main_window_fixture.h"
 #include "remote/settings/password_scramble.h"
 #include "support/read_only_folder.h"
+#include "support/test_files.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScreen>
 #include <QTextStream>
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orv;
@@ -65,6 +68,33 @@ TEST_F(MainWindowTest, InitWritesBackConfigExtraAndExtra1Only)
     EXPECT_EQ(storedValue("EXTRA1").size(), 1560);
     for (const char* value : {"DISKMAN", "FTPSETTINGS", "RACSETTINGS", "GALMSET"})
         EXPECT_TRUE(storedValue(value).isEmpty()) << value;
+}
+
+// A kill during a save leaves the atomic replace's temporary file in the
+// store: the next start removes it (one written in the last minute may be
+// another running copy's write and stays), and touches nothing else.
+TEST_F(MainWindowTest, TheStartRemovesTheTemporaryFilesAKilledSaveLeftInTheStore)
+{
+    editConfig([](ConfigRecord&) {}); // the key's folder
+    const std::time_t now = std::time(nullptr);
+    const struct {
+        const char* name;
+        std::time_t written;
+        bool stays;
+    } files[] = {
+        {".orvtmp-Xk3bQ9", now - 3600, false},
+        {".orvtmp-Pq8Zr2", now + 60, true},
+        {"NOTES", now - 3600, true},
+    };
+    for (const auto& f : files) {
+        ASSERT_TRUE(orvtest::writeFile(registryFile(f.name), std::string(2944, 'x')));
+        const timespec times[2] = {{f.written, 0}, {f.written, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, registryFile(f.name).c_str(), times, 0), 0);
+    }
+    start(false);
+    for (const auto& f : files)
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(registryFile(f.name))), f.stays) << f.name;
+    EXPECT_TRUE(messages.empty());
 }
 
 // The start step (host hint, auto connect) runs half a second after the

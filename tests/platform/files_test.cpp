@@ -1,7 +1,9 @@
 // The file helpers: joining paths, creating the data folder, the long form of
-// drive paths.
+// drive paths, the temporary files a killed write leaves.
+#include "platform/files/atomic_file.h"
 #include "platform/files/ensure_directory.h"
 #include "platform/files/join_path.h"
+#include "platform/files/leftover_files.h"
 #include "platform/files/long_path.h"
 #include "support/test_files.h"
 
@@ -11,6 +13,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace orv {
@@ -135,6 +139,40 @@ TEST(LongPath, OtherPathsStayAsTheyAreAndAnUnknownComponentRaises)
         EXPECT_STREQ(e.what(), "Error in findfirst");
     }
     EXPECT_EQ(missing, "D:\\NOSUCH~1");
+}
+
+// Only the atomic replace's own temporary files go, and only those written
+// before the time given: a younger one may be another copy's write.
+TEST(LeftoverFiles, TheReplacesOwnOldTemporaryFilesAreRemoved)
+{
+    orvtest::ScratchFolder folder;
+    const std::time_t cutoff = 1700000000;
+    const struct {
+        const char* name;
+        std::time_t written;
+        bool folderEntry;
+        bool removed;
+    } cases[] = {
+        {".orvtmp-a1B2c3", cutoff - 1, false, true},  // just before the cutoff
+        {".orvtmp-d4E5f6", cutoff, false, false},     // at the cutoff: may still be written
+        {".orvtmp-g7H8i9", cutoff + 3600, false, false},
+        {".orvtmp-folder", cutoff - 3600, true, false}, // not a file
+        {"CONFIG", cutoff - 3600, false, false},
+        {"orvtmp-x", cutoff - 3600, false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.file(c.name);
+        if (c.folderEntry)
+            fs::create_directory(path);
+        else
+            ASSERT_TRUE(orvtest::writeFile(path, "half a record"));
+        const timespec times[2] = {{c.written, 0}, {c.written, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << c.name;
+    }
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(folder.path(), cutoff), 1);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(folder.file(c.name)), !c.removed) << c.name;
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(folder.file("missing"), cutoff), 0);
 }
 
 } // namespace

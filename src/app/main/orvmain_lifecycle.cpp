@@ -168,6 +168,12 @@ void Torvmain::readSettings()
     regconfig_ = std::make_unique<tregconfig>();
     std::vector<std::string> unsaved;
     try {
+        // What a kill during an earlier save left behind goes; a store that
+        // cannot be opened is reported by the reads below.
+        regconfig_->RemoveLeftoverTemporaryFiles();
+    } catch (const std::exception&) {
+    }
+    try {
         regconfig_->ReadConfig(CONFIG);
         tryWrite([&] { regconfig_->WriteConfig(CONFIG); }, unsaved);
         regconfig_->ReadExtra(EXTRA);

@@ -36,7 +36,7 @@ void ReplaceFileAtomically(const std::string& folder, const std::string& name, c
                            size_t size)
 {
     std::string target = folder + "/" + name;
-    std::string temp = folder + "/.orvtmp-XXXXXX";
+    std::string temp = folder + "/" + kTemporaryFilePrefix + "XXXXXX";
     UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC)); // mode 0600
     if (!fd)
         fail("Cannot create a temporary file for", target, errno);

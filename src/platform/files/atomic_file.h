@@ -9,6 +9,10 @@
 
 namespace orv {
 
+// The name of the temporary file starts with this, followed by six random
+// characters (leftover_files.h removes those a killed program left).
+inline constexpr const char* kTemporaryFilePrefix = ".orvtmp-";
+
 // Writes `size` bytes as folder/name with mode 0600. Throws FileError naming
 // the step that failed, the path and the reason; the previous file is then
 // left untouched and no temporary file stays behind.

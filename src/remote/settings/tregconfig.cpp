@@ -3,7 +3,10 @@
 #include "platform/program_folder.h"
 #include "platform/registry/registry_error.h"
 #include "platform/files/join_path.h"
+#include "platform/files/leftover_files.h"
 #include "remote/settings/registry_key_setting.h"
+
+#include <ctime>
 
 namespace orv {
 
@@ -37,6 +40,14 @@ void tregconfig::Open()
 }
 
 void tregconfig::Close() { registry_.reset(); }
+
+int tregconfig::RemoveLeftoverTemporaryFiles()
+{
+    if (!openForReading())
+        return 0;
+    CloseAtEnd closer(*this);
+    return orv::RemoveLeftoverTemporaryFiles(registry_->CurrentFolder(), std::time(nullptr) - kLeftoverAge.count());
+}
 
 bool tregconfig::openForReading()
 {

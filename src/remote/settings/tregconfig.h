@@ -25,6 +25,7 @@
 #include "remote/settings/ftp_settings_record.h"
 #include "remote/settings/rac_settings_record.h"
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -72,6 +73,13 @@ public:
     void WriteExtra(const ExtraRecord& record);
     void ReadDiskMan(DiskManRecord& record);
     void WriteDiskMan(const DiskManRecord& record);
+
+    // Removes what a write killed half-way left in the key's folder: the
+    // atomic replace's temporary files older than kLeftoverAge (younger
+    // ones may be another running copy's writes). Returns how many; a key
+    // that cannot be opened has none.
+    static constexpr std::chrono::seconds kLeftoverAge{60};
+    int RemoveLeftoverTemporaryFiles();
 
 private:
     // Opens the key for a read: false when there is no key to read (missing
