@@ -9,6 +9,7 @@
 #include "support/test_files.h"
 
 #include <QTimer>
+#include <set>
 
 using namespace orv;
 using orvtest::MainWindowTest;
@@ -317,4 +318,26 @@ TEST_F(MainWindowTest, RepliesAfterTheWindowIsFreedInsideAWaitGoNowhere)
     }
     orvtest::pumpFor(100);
     EXPECT_TRUE(messages.empty());
+}
+
+// An ignore.cam that is a folder is named once with the reason, and every
+// camera is shown and polled as if there were no ignore list.
+TEST_F(MainWindowTest, AnIgnoreListThatCannotBeReadIsNamedOnceAndEveryCameraPolls)
+{
+    host.setCameras({orvfake::NamedCamera("Gate"), orvfake::NamedCamera("Hall"), orvfake::NamedCamera("Yard")});
+    useHost(false);
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(home.file("ignore.cam"))));
+    Torvmain& w = start();
+    connect();
+    ASSERT_TRUE(w.Connected()) << (messages.empty() ? "" : messages.back());
+    EXPECT_EQ(w.Manager()->GetShownCount(), 3);
+    ASSERT_TRUE(orvtest::waitUntil([&] {
+        std::set<int> polled;
+        for (const auto& r : host.requests())
+            if (r.complete && r.request.code == 700 && r.status == 801)
+                polled.insert(r.request.camera);
+        return polled.size() == 3;
+    }));
+    EXPECT_EQ(messages, std::vector<std::string>{"Cannot read \"" + home.file("ignore.cam")
+                                                 + "\": Is a directory\nEvery camera is shown."});
 }

@@ -4,12 +4,14 @@
 #include "remote/cameras/camera_record.h"
 #include "remote/cameras/camera_type_record.h"
 #include "remote/cameras/camera_types.h"
+#include "platform/files/file_error.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace orv;
@@ -238,4 +240,34 @@ TEST(CameraListFiles, IgnoreListLinesMatchWithoutCase)
     EXPECT_FALSE(IsIgnored(lines, "Back Door "));
     EXPECT_FALSE(IsIgnored(lines, "Front"));
     EXPECT_TRUE(ReadIgnoreList(home.file("nothing.cam")).empty());
+}
+
+// An ignore.cam that is no readable file hides nothing and says why, naming
+// the file; one the Ignore command would rewrite is refused the same way.
+TEST(CameraListFiles, AnIgnoreListThatCannotBeReadHidesNothingAndSaysWhy)
+{
+    orvtest::ScratchHome home;
+    ASSERT_EQ(::mkdir(home.file("folder.cam").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo(home.file("pipe.cam").c_str(), 0600), 0);
+    ASSERT_TRUE(writeFile(home.file("full.cam"), std::string(kMaxIgnoreFileBytes - 6, 'x') + "\r\nGate"));
+    ASSERT_TRUE(writeFile(home.file("over.cam"), std::string(kMaxIgnoreFileBytes + 1, 'x')));
+    const struct {
+        const char* file;
+        size_t lines;
+        const char* reason; // "" = read
+    } cases[] = {
+        {"nothing.cam", 0, ""},
+        {"full.cam", 2, ""}, // exactly the limit
+        {"over.cam", 0, "larger than 1048576 bytes"},
+        {"folder.cam", 0, "Is a directory"},
+        {"pipe.cam", 0, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = home.file(c.file);
+        std::string error = "stale";
+        EXPECT_EQ(ReadIgnoreList(path, &error).size(), c.lines) << c.file;
+        EXPECT_EQ(error, *c.reason ? "Cannot read \"" + path + "\": " + c.reason : "") << c.file;
+        if (*c.reason)
+            EXPECT_THROW(ReadIgnoreListForChange(path), FileError) << c.file;
+    }
 }

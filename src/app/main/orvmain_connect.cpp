@@ -20,6 +20,8 @@ namespace orv {
 using namespace gui;
 
 namespace {
+constexpr const char* kEveryCameraShown = "Every camera is shown.";
+
 // Clears a flag and restores the cursor however the connect ends.
 struct ConnectScope {
     bool& flag;
@@ -103,6 +105,9 @@ void Torvmain::connectToHost()
     // The cameras came from the list received; the file could not keep it.
     if (const std::string& error = manager->CameraListWriteError(); !error.empty() && outcome.Succeeded())
         ShowMessage(error);
+    // Every camera is shown and polled; the list that would hide some is named.
+    if (const std::string& error = manager->IgnoreListError(); !error.empty() && outcome.Succeeded())
+        ShowMessage(error + "\n" + kEveryCameraShown);
 }
 
 void Torvmain::showConnectedState(bool connected)

@@ -2,14 +2,15 @@
 
 #include "platform/files/atomic_file.h"
 #include "platform/files/file_error.h"
+#include "platform/files/unique_fd.h"
 #include "platform/text/latin1_case.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace orv {
@@ -34,12 +35,62 @@ std::vector<CameraRecord> ParseCameraDefinitions(const std::vector<uint8_t>& byt
     return records;
 }
 
-std::vector<std::string> ReadIgnoreList(const std::string& path)
+namespace {
+
+enum class IgnoreFile { Missing, Read, Failed };
+
+// The whole text of ignore.cam; on failure `text` is why, naming the file.
+IgnoreFile ReadIgnoreFile(const std::string& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const auto failed = [&](const std::string& reason) {
+        text = "Cannot read \"" + path + "\": " + reason;
+        return IgnoreFile::Failed;
+    };
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd)
+        return errno == ENOENT ? IgnoreFile::Missing : failed(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return failed(std::strerror(errno));
+    if (S_ISDIR(st.st_mode))
+        return failed(std::strerror(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return failed("not a regular file");
+    if (static_cast<uint64_t>(st.st_size) > kMaxIgnoreFileBytes)
+        return failed("larger than " + std::to_string(kMaxIgnoreFileBytes) + " bytes");
+    text.assign(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failed(std::strerror(errno));
+        if (n == 0)
+            break; // it shrank meanwhile
+        got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+    return IgnoreFile::Read;
+}
+
+} // namespace
+
+std::vector<std::string> ReadIgnoreList(const std::string& path, std::string* error)
+{
+    if (error)
+        error->clear();
+    std::string text;
+    switch (ReadIgnoreFile(path, text)) {
+    case IgnoreFile::Missing:
         return {};
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    case IgnoreFile::Failed:
+        if (error)
+            *error = text;
+        return {};
+    case IgnoreFile::Read:
+        break;
+    }
     return SplitTextLines(text);
 }
 
@@ -73,15 +124,15 @@ bool IsIgnored(const std::vector<std::string>& ignoreList, std::string_view name
 
 std::vector<std::string> ReadIgnoreListForChange(const std::string& path)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec)
+    std::string text;
+    switch (ReadIgnoreFile(path, text)) {
+    case IgnoreFile::Missing:
         return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw FileError("Cannot read \"" + path + "\": " + std::strerror(errno));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw FileError("Cannot read \"" + path + "\": " + std::strerror(errno));
+    case IgnoreFile::Failed:
+        throw FileError(text);
+    case IgnoreFile::Read:
+        break;
+    }
     return SplitTextLines(text);
 }
 

@@ -18,9 +18,15 @@ std::vector<CameraRecord> ReadCameraDefinitions(const std::string& path);
 // The same for the bytes of such a file (a list just received).
 std::vector<CameraRecord> ParseCameraDefinitions(const std::vector<uint8_t>& bytes);
 
-// The lines of the file without their line ends; a missing or unreadable
-// file gives none.
-std::vector<std::string> ReadIgnoreList(const std::string& path);
+// The lines of the file without their line ends; a missing file gives none.
+// One that cannot be read (a folder, no permission, larger than
+// kMaxIgnoreFileBytes) gives none too, and *error (when given) says why,
+// naming the file; else *error is emptied.
+std::vector<std::string> ReadIgnoreList(const std::string& path, std::string* error = nullptr);
+
+// ignore.cam holds camera names, one a line: a file larger than this is
+// not read.
+inline constexpr size_t kMaxIgnoreFileBytes = 1 << 20;
 
 // The lines of a text: they end in CR LF, LF or CR; a last line without an
 // end still counts.

@@ -141,7 +141,8 @@ void tremotewebcammanager::LoadCameraList()
             return;
         records = ReadCameraDefinitions(path);
     }
-    ignoreList_ = ReadIgnoreList(JoinPath(ProgramFolder(), kIgnoreFile));
+    // An ignore list that cannot be read hides no camera; the window says why.
+    ignoreList_ = ReadIgnoreList(JoinPath(ProgramFolder(), kIgnoreFile), &ignoreListError_);
     int32_t shown = GetShownCount();
     for (const CameraRecord& record : records) {
         if (record.Name().empty())

@@ -77,6 +77,9 @@ public:
     CommandOutcome TryFetchCameraDefs();
     // Why the last list received could not be stored; "" when it was.
     const std::string& CameraListWriteError() const { return listWriteError_; }
+    // Why LoadCameraList could not read ignore.cam (every camera is then
+    // shown); empty when it could, or when there is none.
+    const std::string& IgnoreListError() const { return ignoreListError_; }
     void StartAll();
     void StopAll();
     void SetAlarms(bool on);
@@ -172,6 +175,7 @@ private:
     std::vector<std::string> ignoreList_;
     std::optional<std::vector<uint8_t>> receivedList_; // the last whole list fetched
     std::string listWriteError_;
+    std::string ignoreListError_;
     QImage banner_;
     int dispatching_ = 0;
 };
