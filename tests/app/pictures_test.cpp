@@ -414,6 +414,12 @@ TEST_F(PictureTest, TheThumbnailSizeChosenSetsTheCellsAndIsStored)
     EXPECT_EQ(w.DrawGrid11->DefaultRowHeight(), 146);
     EXPECT_EQ(w.DISKMAN.CellWidth(), 172);
     EXPECT_EQ(w.DISKMAN.CellHeight(), 146);
+    // Written at once, not only at close: a crash keeps the choice.
+    tregconfig store;
+    DiskManRecord stored;
+    store.ReadDiskMan(stored);
+    EXPECT_EQ(stored.CellWidth(), 172);
+    EXPECT_EQ(stored.CellHeight(), 146);
     ASSERT_TRUE(orvtest::waitUntil([&] { return !w.resizetimer.Enabled(); }, 10000));
     EXPECT_EQ(w.DrawGrid11->ColCount(),
               ThumbnailColumns(w.DrawGrid11->width(), w.DrawGrid11->height(), 172, 146, 3));

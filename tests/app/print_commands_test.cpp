@@ -133,6 +133,14 @@ TEST_F(PrintCommandsTest, PageSetupIsStoredOnlyOnceThePrinterTookIt)
     EXPECT_EQ(w.Printer()->Columns(), 3);
     EXPECT_EQ(w.EXTRA1.PrintRows(), 2);
     EXPECT_EQ(w.EXTRA1.PrintColumns(), 3);
+    // Written at once, not only at close: a crash keeps the layout.
+    const auto storedLayout = [] {
+        tregconfig store;
+        Extra1Record stored;
+        store.ReadExtra1(stored);
+        return std::pair(stored.PrintRows(), stored.PrintColumns());
+    };
+    EXPECT_EQ(storedLayout(), std::pair(2, 3));
 
     show(Qt::red);
     w.Print2->Click(); // a page is open now
@@ -144,6 +152,7 @@ TEST_F(PrintCommandsTest, PageSetupIsStoredOnlyOnceThePrinterTookIt)
     EXPECT_TRUE(sawMessage("Cannot change this while printing"));
     EXPECT_EQ(w.Printer()->Rows(), 2);
     EXPECT_EQ(w.EXTRA1.PrintRows(), 2) << "stored although the printer refused it";
+    EXPECT_EQ(storedLayout(), std::pair(2, 3));
 }
 
 TEST_F(PrintCommandsTest, PrinterSetupOpensThePrintDialogOnlyForAQueue)

@@ -17,6 +17,7 @@
 #include "support/test_files.h"
 
 #include <QApplication>
+#include <csignal>
 #include <QTimer>
 
 using namespace orv;
@@ -319,4 +320,47 @@ TEST_F(StepsTest, TheClientRunsAStepsFileUnattended)
     EXPECT_EQ(config.HostPort(), 9001);
     EXPECT_EQ(config.RefreshInterval(), 1000);
     EXPECT_TRUE(config.AutoConnect());
+}
+
+// What the user confirms in Preferences and in Page Setup is in the store
+// at once: a client killed right after (no close, nothing written at exit)
+// leaves both.
+TEST_F(StepsTest, AKillRightAfterPreferencesAndPageSetupOkLosesNothingConfirmed)
+{
+    const std::string steps = home.file("steps.txt");
+    orvtest::writeFile(steps, "click|Torvmain|Configure\n"
+                              "text|TPreferences|Address|10.1.2.3\n"
+                              "text|TPreferences|Port|9001\n"
+                              "pick|TPreferences|RefreshTrackBar|4\n"
+                              "click|TPreferences|OK\n"
+                              "click|Torvmain|Page Setup...\n"
+                              "text|Tpagesetup|RowsEdit|3\n"
+                              "text|Tpagesetup|ColumnsEdit|4\n"
+                              "click|Tpagesetup|OK\n"
+                              // Reached only once the dialog has closed and
+                              // its command has ended.
+                              "key|Torvmain|Torvmain|F4\n");
+    const std::string errorFile = home.file("stderr.txt");
+    orvtest::ChildProcess client({orvtest::ClientProgram()},
+                                 {{"ORVRC_STEPS", steps}, {"ORVRC_QUIT_AFTER_MS", "120000"}}, errorFile);
+    ASSERT_TRUE(client.started());
+    ASSERT_TRUE(orvtest::waitUntil([&] { return ReadText(errorFile).find("orvrc: steps: done") != std::string::npos; },
+                                   120000))
+        << ReadText(errorFile);
+    client.signal(SIGKILL);
+    const auto exit = client.waitForExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_TRUE(!exit->exited && exit->code == SIGKILL) << ReadText(errorFile);
+    EXPECT_EQ(ReadText(errorFile).find("not done"), std::string::npos) << ReadText(errorFile);
+
+    tregconfig store;
+    ConfigRecord config;
+    store.ReadConfig(config);
+    EXPECT_EQ(config.HostAddress(), "10.1.2.3");
+    EXPECT_EQ(config.HostPort(), 9001);
+    EXPECT_EQ(config.RefreshInterval(), 1000);
+    Extra1Record extra1;
+    store.ReadExtra1(extra1);
+    EXPECT_EQ(extra1.PrintRows(), 3);
+    EXPECT_EQ(extra1.PrintColumns(), 4);
 }

@@ -431,7 +431,16 @@ private:
     // The Preferences dialog on the window's records at a page; the manager
     // is replaced when the host address changed and replaceManager is set.
     void runPreferences(int page, bool replaceManager);
-    void writeExtra1Now();
+    // What a dialog's OK changed is written at once (and again at close), so
+    // that a crash or a kill does not lose it: the records named, in the
+    // order the close writes them.
+    enum SettingsRecord : unsigned {
+        kConfigRecord = 1,
+        kFtpSettingsRecord = 2,
+        kExtra1Record = 4,
+        kDiskManRecord = 8,
+    };
+    void writeSettingsNow(unsigned records);
     void replaceManager();
     // The camera bar: creating and releasing the form (its own helpers).
     void openCameraBar();

@@ -56,6 +56,7 @@ void Torvmain::PageSetup1Click(QObject*)
     printer_->SetColumns(columns);
     EXTRA1.SetPrintRows(rows);
     EXTRA1.SetPrintColumns(columns);
+    writeSettingsNow(kExtra1Record);
 }
 
 void Torvmain::PrinterSetup1Click(QObject*)

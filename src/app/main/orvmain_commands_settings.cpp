@@ -31,12 +31,19 @@ void DeleteFileIfThere(const std::string& path)
 }
 } // namespace
 
-void Torvmain::writeExtra1Now()
+void Torvmain::writeSettingsNow(unsigned records)
 {
     if (!regconfig_)
-        return;
+        return; // the window has closed its store
     std::vector<std::string> unsaved;
-    tryWrite([&] { regconfig_->WriteExtra1(EXTRA1); }, unsaved);
+    if (records & kConfigRecord)
+        tryWrite([&] { regconfig_->WriteConfig(CONFIG); }, unsaved);
+    if (records & kFtpSettingsRecord)
+        tryWrite([&] { regconfig_->WriteFtpSettings(FTPSETTINGS); }, unsaved);
+    if (records & kExtra1Record)
+        tryWrite([&] { regconfig_->WriteExtra1(EXTRA1); }, unsaved);
+    if (records & kDiskManRecord)
+        tryWrite([&] { regconfig_->WriteDiskMan(DISKMAN); }, unsaved);
     reportUnsavedSettings(unsaved);
 }
 
@@ -56,9 +63,10 @@ void Torvmain::runPreferences(int page, bool mayReplaceManager)
 {
     DISKMAN.SetTouchedFlag(true);
     const std::string hostBefore = CONFIG.HostAddress();
-    FormRegistry::Instance().Get<TPreferences>().Execute(CONFIG, EXTRA1, DISKMAN, page, &CaptionSettings);
+    const bool ok =
+        FormRegistry::Instance().Get<TPreferences>().Execute(CONFIG, EXTRA1, DISKMAN, page, &CaptionSettings);
     // Opening the dialog may have changed EXTRA1 too, whatever the answer.
-    writeExtra1Now();
+    writeSettingsNow(ok ? kConfigRecord | kExtra1Record | kDiskManRecord : kExtra1Record);
     UpdateCameraStatus();
     showCameraPicture(currentCamera_);
     if (mayReplaceManager && CONFIG.HostAddress() != hostBefore)

@@ -8,11 +8,8 @@ namespace orv {
 
 void Torvmain::FTPSettings1Click(QObject*)
 {
-    if (!FormRegistry::Instance().Get<Tftpsettingdlg>().Execute(FTPSETTINGS) || !regconfig_)
-        return; // cancelled, or the window has closed its store
-    std::vector<std::string> unsaved;
-    tryWrite([&] { regconfig_->WriteFtpSettings(FTPSETTINGS); }, unsaved);
-    reportUnsavedSettings(unsaved);
+    if (FormRegistry::Instance().Get<Tftpsettingdlg>().Execute(FTPSETTINGS))
+        writeSettingsNow(kFtpSettingsRecord);
 }
 
 } // namespace orv

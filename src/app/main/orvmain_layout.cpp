@@ -73,6 +73,7 @@ void Torvmain::SelectThumbnailSize1Click(QObject*)
     resizetimer.SetEnabled(true);
     DISKMAN.SetCellWidth(width);
     DISKMAN.SetCellHeight(height);
+    writeSettingsNow(kDiskManRecord);
 }
 
 } // namespace orv
