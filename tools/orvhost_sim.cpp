@@ -12,6 +12,7 @@
 // again; only a stopped camera, or one stalled with --stall (its picture
 // stands still after the first frame), is answered "no new picture".
 #include "fakes/fake_camera_host.h"
+#include "fakes/fake_windows1252.h"
 #include "tool_options.h"
 
 #include <QDateTime>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <vector>
@@ -38,7 +40,7 @@ struct Options {
     int cameras = 4;
     int width = 320, height = 240;
     double fps = 5;
-    std::string type = "Simulated PTZ";
+    std::string type = "Simulated PTZ"; // as sent: Windows-1252
     std::string log;
     std::vector<int> stalled; // camera numbers
 };
@@ -54,6 +56,16 @@ const char kUsage[] =
     "  --stall N: camera N takes no new frame after its first, so the client\n"
     "  shows it offline; may be given for several cameras)\n";
 
+// Texts go to the client one byte a character (Windows-1252); one the
+// protocol cannot carry is refused. Returns the protocol's bytes.
+std::string ProtocolText(const orvtools::ToolOptions& tool, const std::string& value, const char* what)
+{
+    const std::optional<std::string> bytes = orvfake::Windows1252FromUtf8(value);
+    if (!bytes)
+        tool.Fail(std::string("the ") + what + " holds a character that is not in Windows-1252: " + value);
+    return *bytes;
+}
+
 Options ParseOptions(int argc, char** argv)
 {
     const orvtools::ToolOptions tool("orvhost-sim", kUsage);
@@ -64,8 +76,10 @@ Options ParseOptions(int argc, char** argv)
         } else if (name == "--port") {
             o.port = tool.ParseInt(value, "port", 0, 65535);
         } else if (name == "--user") {
+            ProtocolText(tool, value, "user name"); // the host compares it in the protocol's bytes
             o.user = value;
         } else if (name == "--password") {
+            ProtocolText(tool, value, "password");
             o.password = value;
         } else if (name == "--cameras") {
             o.cameras = tool.ParseInt(value, "camera count", 1, 64);
@@ -76,7 +90,7 @@ Options ParseOptions(int argc, char** argv)
             o.width = tool.ParseInt(value.substr(0, x), "width", 8, 4096);
             o.height = tool.ParseInt(value.substr(x + 1), "height", 8, 4096);
         } else if (name == "--type") {
-            o.type = value;
+            o.type = ProtocolText(tool, value, "camera type");
         } else if (name == "--log") {
             o.log = value;
         } else if (name == "--stall") {

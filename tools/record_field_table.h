@@ -3,8 +3,12 @@
 // record's own accessors, so that the layout lives only in the record.
 #pragma once
 
+#include "platform/text/windows1252.h"
+
+#include <QString>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,7 +25,33 @@ template <class Record> struct FieldEntry {
     std::function<std::string(const Record&)> get;
     // Returns false when the text is not a value of the field.
     std::function<bool(Record&, const std::string&)> set;
+    // When set: why the value cannot be stored ("" when it can), asked
+    // before `set`.
+    std::function<std::string(const std::string&)> check = {};
 };
+
+// Record texts are Windows-1252, one byte a character; the command line and
+// the output are UTF-8. (Paths are neither: they keep the file system's bytes.)
+inline std::string ArgumentText(const std::string& recordText)
+{
+    return orv::FromWindows1252(recordText).toStdString();
+}
+inline std::string RecordText(const std::string& argument)
+{
+    return orv::ToWindows1252(QString::fromStdString(argument));
+}
+// "" when every character of the argument has a byte in the records.
+inline std::string RecordTextMisfit(const std::string& argument)
+{
+    bool fits = true;
+    char32_t misfit = 0;
+    orv::ToWindows1252(QString::fromStdString(argument), &fits, &misfit);
+    if (fits)
+        return "";
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(misfit));
+    return std::string("the character ") + code + " cannot be stored (records hold Windows-1252 text)";
+}
 
 // A whole decimal number (no blanks, no sign but "-").
 inline bool ParseInt32(const std::string& text, int32_t& value)
@@ -60,6 +90,9 @@ public:
         if (!e)
             return "unknown field: " + name;
         const std::string value = assignment.substr(eq + 1);
+        if (e->check)
+            if (const std::string why = e->check(value); !why.empty())
+                return name + ": " + why;
         if (!e->set(record, value))
             return "bad value for " + name + ": " + value;
         return "";

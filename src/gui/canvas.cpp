@@ -1,5 +1,7 @@
 #include "gui/canvas.h"
 
+#include "platform/text/windows1252.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
@@ -9,7 +11,7 @@ namespace orv::gui {
 
 QFont TFont::ToQFont() const
 {
-    QFont f(QString::fromLatin1(Name.c_str()));
+    QFont f(ToQString(Name));
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(Size * PixelsPerInch / 72.0))));
     f.setBold(Style & fsBold);
     f.setItalic(Style & fsItalic);
@@ -19,16 +21,9 @@ QFont TFont::ToQFont() const
     return f;
 }
 
-QString ToQString(const std::string& latin1)
-{
-    return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
-}
+QString ToQString(const std::string& text) { return FromWindows1252(text); }
 
-std::string FromQString(const QString& s)
-{
-    const QByteArray b = s.toLatin1();
-    return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
+std::string FromQString(const QString& s) { return ToWindows1252(s); }
 
 TCanvas::TCanvas(QPaintDevice* device) : device_(device) {}
 TCanvas::TCanvas(QPainter* painter) : external_(painter) {}

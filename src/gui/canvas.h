@@ -5,7 +5,7 @@
 // - text is positioned by the top-left of its cell; with a solid brush the
 //   cell is filled first;
 // - colours are TColor values (system colours through the fixed table).
-// Text is single-byte (Latin-1), as the settings records hold it.
+// Text is single-byte (Windows-1252), as the settings records hold it.
 #pragma once
 
 #include "gui/color.h"
@@ -70,7 +70,10 @@ struct TFont {
     QFont ToQFont() const;
 };
 
-QString ToQString(const std::string& latin1);
+// The program's texts (records, captions, messages) are single-byte
+// Windows-1252 strings (platform/text/windows1252.h); a character no byte
+// holds becomes "?", so dialogs that store what was typed check it first.
+QString ToQString(const std::string& text);
 std::string FromQString(const QString& s);
 
 class TCanvas {

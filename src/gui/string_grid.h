@@ -47,7 +47,7 @@ public:
     void SetColWidths(int col, int w);
     int GridLineWidth() const { return lineWidth_; }
 
-    // Cell texts (Latin-1 bytes); a cell never set is "".
+    // Cell texts (Windows-1252 bytes); a cell never set is "".
     std::string Cells(int col, int row) const;
     void SetCells(int col, int row, const std::string& text);
 

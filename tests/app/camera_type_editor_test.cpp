@@ -222,6 +222,46 @@ TEST_F(CameraTypeEditorTest, ANameWithNothingLeftAsksForOneAndOpensNoSaveDialog)
     EXPECT_EQ(saved.bytes()[18222], 0);
 }
 
+// Type files hold one byte a character (Windows-1252): a character no byte
+// holds is refused at Save and at the OK of both sub-dialogs, naming the
+// field; Windows-1252 letters are stored as their bytes.
+TEST_F(CameraTypeEditorTest, ACharacterNoByteHoldsIsRefusedNamingTheField)
+{
+    saveAnswer = home.file("out.CDF");
+    const QString tick = QString::fromUtf8("/cam\u2713");
+    ModalScript script;
+    script.then<Tdefcamtype>([&](Tdefcamtype& f) {
+        f.TypeNameEdit->SetText("Cam");
+        f.SnapshotUrlEdit->setText(tick);
+        f.SaveBtn->click();
+        EXPECT_TRUE(saveRequests.empty());
+        f.SnapshotUrlEdit->setText(QString::fromUtf8("/caf\u00e9.jpg"));
+        f.PtzFunctionsBtn->click();
+        f.UserFunctionsBtn->click();
+        f.SaveBtn->click();
+        return int(mrCancel);
+    });
+    script.then<Tptz>([&](Tptz& p) {
+        p.UrlEdits[2]->setText(tick);
+        p.OKBtn->click();
+        EXPECT_EQ(p.ModalResult(), mrNone);
+        return int(mrCancel);
+    });
+    script.then<Textraedit>([&](Textraedit& e) {
+        e.HintEdits[3]->setText(tick);
+        e.OKBtn->click();
+        EXPECT_EQ(e.ModalResult(), mrNone);
+        return int(mrCancel);
+    });
+    dialog().Execute();
+    const std::string why = " holds a character that cannot be stored (U+2713): settings hold only the characters of "
+                            "the Windows-1252 code page";
+    EXPECT_EQ(script.boxes, (std::vector<std::string>{"\"Snapshot URL\"" + why, "\"Pan Up URL\"" + why,
+                                                      "\"Hint 4\"" + why}));
+    ASSERT_EQ(saveRequests.size(), 1u);
+    EXPECT_EQ(ReadCameraTypeFile(home.file("out.CDF")).Text(CameraTypeLayout::SnapshotUrl), "/caf\xe9.jpg");
+}
+
 TEST_F(CameraTypeEditorTest, AShortFileIsAReadErrorAndChangesNothing)
 {
     ASSERT_TRUE(orvtest::writeFile(home.file("golden.CDF"), GoldenType()));

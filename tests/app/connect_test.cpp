@@ -2,6 +2,7 @@
 // the button states, the failure messages, and what a second click or a
 // close does while a connect waits.
 #include "main_window_fixture.h"
+#include "app/dialogs/preferences.h"
 #include "gui/cursor.h"
 #include "remote/protocol/remote_error_text.h"
 #include "remote/protocol/request_codes.h"
@@ -318,6 +319,34 @@ TEST_F(MainWindowTest, RepliesAfterTheWindowIsFreedInsideAWaitGoNowhere)
     }
     orvtest::pumpFor(100);
     EXPECT_TRUE(messages.empty());
+}
+
+// A password with Windows-1252 letters, typed in Preferences, reaches the
+// store at once and the host byte for byte: the simulated host, which
+// compares in that code page, lets it in.
+TEST_F(MainWindowTest, AWindows1252PasswordTypedInPreferencesLogsIn)
+{
+    useHost(false);
+    host.setCredentials("J\u00fcrgen", "p\u20acssw\u20acrd");
+    Torvmain& w = start();
+    modalAnswer = [&](gui::TForm& form) {
+        auto& f = dynamic_cast<TPreferences&>(form);
+        f.AddressEdit->SetText("127.0.0.1");
+        f.PortEdit->SetText(std::to_string(host.port()));
+        f.UserEdit->setText(QString::fromUtf8("J\u00fcrgen"));
+        f.PasswordEdit->setText(QString::fromUtf8("p\u20acssw\u20acrd"));
+        f.OKBtn->Click();
+        return f.ModalResult();
+    };
+    w.Preferences1Click(nullptr);
+    tregconfig store;
+    ConfigRecord stored;
+    store.ReadConfig(stored);
+    EXPECT_EQ(stored.UserName(), "J\xfcrgen");
+    EXPECT_EQ(stored.Password(), "p\x80ssw\x80rd");
+    connect();
+    EXPECT_TRUE(w.Connected()) << (messages.empty() ? "" : messages.back());
+    EXPECT_EQ(host.countOf(705), 1);
 }
 
 // An ignore.cam that is a folder is named once with the reason, and every

@@ -82,6 +82,26 @@ TEST_F(FtpDialogTest, OkStoresTheTextsCutTo255AndTheOptionsAtTheirOffsets)
         ASSERT_EQ(int(record.bytes()[i]), int(expected[i])) << "at offset " << i;
 }
 
+// A character no byte of the record holds is refused at OK, naming the
+// field; the dialog stays open and the record keeps what it held.
+TEST_F(FtpDialogTest, ACharacterNoByteHoldsIsRefusedNamingTheField)
+{
+    FtpSettingsRecord record = Patterned();
+    const FtpSettingsRecord before = record;
+    ModalScript script;
+    script.then<Tftpsettingdlg>([&](Tftpsettingdlg& f) {
+        f.RemotePathEdit->setText(QString::fromUtf8("/caf\u00e9"));
+        f.UserNameEdit->setText(QString::fromUtf8("cam \u2713"));
+        f.OKBtn->click();
+        EXPECT_EQ(f.ModalResult(), gui::mrNone);
+        return int(mrCancel);
+    });
+    EXPECT_FALSE(dialog().Execute(record));
+    EXPECT_EQ(script.boxes, std::vector<std::string>{"\"Username\" holds a character that cannot be stored (U+2713): settings hold only the characters of the "
+               "Windows-1252 code page"});
+    EXPECT_EQ(record, before);
+}
+
 TEST_F(FtpDialogTest, CancelLeavesTheRecordAsItWas)
 {
     FtpSettingsRecord record = Patterned();

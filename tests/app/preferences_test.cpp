@@ -561,3 +561,118 @@ TEST_F(PreferencesTest, RealClicksAndKeysReachTheHandlers)
     EXPECT_EQ(config.HostPort(), 99);
     EXPECT_EQ(config.SelectedHostName(), "Type Host Name");
 }
+
+// Texts the records and the host hold one byte a character, in Windows-1252:
+// a euro sign or an umlaut typed in the boxes reaches CONFIG and hosts.dat
+// as its byte and comes back as typed.
+TEST_F(PreferencesTest, Windows1252TextsReachTheRecordsByteForByteAndComeBack)
+{
+    const QString user = QString::fromUtf8("p\u00e4ssw\u00f6rd");
+    const QString password = QString::fromUtf8("p\u20acssw\u20acrd");
+    const QString name = QString::fromUtf8("K\u00fcche");
+    ModalScript script;
+    script.then<TPreferences>([&](TPreferences& f) {
+        f.NewBtn->Click();
+        f.HostCombo->setEditText(name);
+        f.AddressEdit->setText("10.0.0.5");
+        f.UserEdit->setText(user);
+        f.PasswordEdit->setText(password);
+        f.SaveBtn->Click();
+        f.OKBtn->Click();
+        return f.ModalResult();
+    });
+    ASSERT_TRUE(execute());
+    script.boxes.clear(); // the "no remote hosts" hint
+    EXPECT_EQ(config.SelectedHostName(), "K\xfc" "che");
+    EXPECT_EQ(config.UserName(), "p\xe4ssw\xf6rd");
+    EXPECT_EQ(config.Password(), "p\x80ssw\x80rd");
+    EXPECT_TRUE(readFile(hostsFile()) == HostBytes("K\xfc" "che", "10.0.0.5", 8888, "p\xe4ssw\xf6rd", "p\x80ssw\x80rd", 0));
+
+    script.then<TPreferences>([&](TPreferences& f) {
+        EXPECT_EQ(f.HostCombo->currentText(), name);
+        EXPECT_EQ(f.UserEdit->text(), user);
+        EXPECT_EQ(f.PasswordEdit->text(), password);
+        return int(mrCancel);
+    });
+    execute();
+    EXPECT_TRUE(script.boxes.empty());
+}
+
+// A character no byte of the records can hold is refused at Save and at OK
+// with a message that names the field; nothing is stored and the dialog
+// stays open.
+TEST_F(PreferencesTest, ACharacterNoByteHoldsIsRefusedNamingTheField)
+{
+    const std::string hosts = HostBytes("Home", "10.0.0.1", 8888, "u", "p", 5);
+    writeHosts(hosts);
+    config.SetSelectedHostName("Home");
+    const ConfigRecord before = config;
+    const QString tick = QString::fromUtf8("p\u2713");
+    const struct {
+        const char* field;
+        std::function<void(TPreferences&)> type;
+    } cases[] = {
+        {"Host Name", [&](TPreferences& f) { f.NewBtn->Click(), f.HostCombo->setEditText(tick); }},
+        {"Address", [&](TPreferences& f) { f.AddressEdit->setText(tick); }},
+        {"User Name", [&](TPreferences& f) { f.UserEdit->setText(tick); }},
+        {"Password", [&](TPreferences& f) { f.PasswordEdit->setText(tick); }},
+    };
+    const std::string why = " holds a character that cannot be stored (U+2713): settings hold only the characters "
+                            "of the Windows-1252 code page";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        ModalScript script;
+        script.then<TPreferences>([&](TPreferences& f) {
+            c.type(f);
+            f.SaveBtn->Click();
+            f.OKBtn->Click();
+            EXPECT_EQ(f.ModalResult(), mrNone);
+            return int(mrCancel);
+        });
+        EXPECT_FALSE(execute());
+        const std::string box = "\"" + std::string(c.field) + "\"" + why;
+        EXPECT_EQ(script.boxes, (std::vector<std::string>{box, box}));
+        EXPECT_EQ(readFile(hostsFile()), hosts);
+        ExpectSameBytes(config.bytes(), before.bytes());
+    }
+
+    // The caption's template, on its own page, is checked at OK too.
+    ModalScript script;
+    script.then<TPreferences>([&](TPreferences& f) {
+        f.CustomCaptionRadio->SetChecked(true);
+        f.CaptionEdit->setText(tick);
+        f.PageControl1->SetActivePage(f.RemoteHostSheet);
+        f.OKBtn->Click();
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_EQ(f.PageControl1->ActivePage(), f.CaptionsSheet); // where the named field is
+        return int(mrCancel);
+    });
+    EXPECT_FALSE(execute());
+    EXPECT_EQ(script.boxes, std::vector<std::string>{"\"Custom Caption\"" + why});
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(home.file("globcap.dat"))));
+}
+
+// The password prompt refuses at its OK what the settings cannot hold,
+// naming the prompt; the password stays as it was.
+TEST_F(PreferencesTest, ThePasswordPromptRefusesACharacterNoByteHolds)
+{
+    writeHosts(HostBytes("Home", "10.0.0.1", 8888, "u", "p", 5));
+    ModalScript script;
+    script.then<TPreferences>([](TPreferences& f) {
+        f.SetAdminPwBtn->Click();
+        f.OKBtn->Click();
+        return f.ModalResult();
+    });
+    script.then<Tgetpwstring>([](Tgetpwstring& p) {
+        p.Edit1->setText(QString::fromUtf8("p\u2713"));
+        p.OKBtn->click();
+        EXPECT_EQ(p.ModalResult(), mrNone);
+        return int(mrCancel);
+    });
+    script.password("x");
+    ASSERT_TRUE(execute());
+    EXPECT_EQ(script.boxes, std::vector<std::string>{"\"Enter New Administrator Password\" holds a character that "
+                                                     "cannot be stored (U+2713): settings hold only the characters "
+                                                     "of the Windows-1252 code page"});
+    EXPECT_EQ(extra1.ScrambledAdminPassword(), "");
+}

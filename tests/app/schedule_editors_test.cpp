@@ -209,6 +209,22 @@ TEST_F(ScheduleEditorTest, SaveAndDeleteSayWhatIsMissing)
     EXPECT_EQ(script.boxes.back(), "Load a file to delete it");
 }
 
+// The name is stored one byte a character (Windows-1252): a character no
+// byte holds is refused at Save, naming the field, before a file is asked for.
+TEST_F(ScheduleEditorTest, ANameCharacterNoByteHoldsIsRefused)
+{
+    Tschedule_edit& f = shown<Tschedule_edit>();
+    f.NameEdit->setText(QString::fromUtf8("Week \u2713"));
+    saveAnswer = home.file("week.sch");
+    f.SaveBtn->Click();
+    EXPECT_EQ(script.boxes, std::vector<std::string>{"\"Schedule Name\" holds a character that cannot be stored (U+2713): settings hold only the characters of the "
+               "Windows-1252 code page"});
+    EXPECT_TRUE(saveRequests.empty());
+    f.NameEdit->setText(QString::fromUtf8("Woche \u00e0 \u20ac"));
+    f.SaveBtn->Click();
+    EXPECT_EQ(orvtest::readFile(saveAnswer), ScheduleBytes("Woche \xe0 \x80", std::string(336, ' ')));
+}
+
 TEST_F(ScheduleEditorTest, DeleteAsksWithTheNameAndRemovesTheLastFileSaved)
 {
     ASSERT_TRUE(orvtest::writeFile(home.file("old.sch"), ScheduleBytes("Old", std::string(336, 'M'))));

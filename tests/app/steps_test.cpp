@@ -324,13 +324,14 @@ TEST_F(StepsTest, TheClientRunsAStepsFileUnattended)
 
 // What the user confirms in Preferences and in Page Setup is in the store
 // at once: a client killed right after (no close, nothing written at exit)
-// leaves both.
+// leaves both, the password in its single-byte form.
 TEST_F(StepsTest, AKillRightAfterPreferencesAndPageSetupOkLosesNothingConfirmed)
 {
     const std::string steps = home.file("steps.txt");
     orvtest::writeFile(steps, "click|Torvmain|Configure\n"
                               "text|TPreferences|Address|10.1.2.3\n"
                               "text|TPreferences|Port|9001\n"
+                              "text|TPreferences|Password|p\u20acssw\u20acrd\n"
                               "pick|TPreferences|RefreshTrackBar|4\n"
                               "click|TPreferences|OK\n"
                               "click|Torvmain|Page Setup...\n"
@@ -358,6 +359,7 @@ TEST_F(StepsTest, AKillRightAfterPreferencesAndPageSetupOkLosesNothingConfirmed)
     store.ReadConfig(config);
     EXPECT_EQ(config.HostAddress(), "10.1.2.3");
     EXPECT_EQ(config.HostPort(), 9001);
+    EXPECT_EQ(config.Password(), "p\x80ssw\x80rd");
     EXPECT_EQ(config.RefreshInterval(), 1000);
     Extra1Record extra1;
     store.ReadExtra1(extra1);

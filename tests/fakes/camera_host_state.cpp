@@ -1,5 +1,6 @@
 #include "fakes/camera_host_state.h"
 
+#include "fakes/fake_windows1252.h"
 #include "platform/jpeg/jpeg_codec.h"
 
 #include <QString>
@@ -293,11 +294,16 @@ CameraHostState::Recording* CameraHostState::findRecording(int slot, const std::
     return nullptr;
 }
 
-void CameraHostState::setCredentials(std::string user, std::string password)
+void CameraHostState::setCredentials(const std::string& user, const std::string& password)
 {
+    const std::optional<std::string> userBytes = Windows1252FromUtf8(user);
+    const std::optional<std::string> passwordBytes = Windows1252FromUtf8(password);
+    if (!userBytes || !passwordBytes)
+        throw std::invalid_argument("the " + std::string(userBytes ? "password" : "user name")
+                                    + " holds a character the host protocol cannot carry");
     std::lock_guard lock(mutex_);
-    user_ = std::move(user);
-    password_ = std::move(password);
+    user_ = *userBytes;
+    password_ = *passwordBytes;
 }
 
 void CameraHostState::setCredentialsCheckedOnLoginOnly(bool loginOnly)

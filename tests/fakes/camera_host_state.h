@@ -52,8 +52,10 @@ public:
     HostReply answer(const HostRequest& request);
 
     // Login: user "admin", password "secret" unless set. Every request is
-    // checked unless only the login request should be.
-    void setCredentials(std::string user, std::string password);
+    // checked unless only the login request should be. Both are text as
+    // typed (UTF-8), compared in the protocol's code page (Windows-1252);
+    // a character it has no byte for raises std::invalid_argument.
+    void setCredentials(const std::string& user, const std::string& password);
     void setCredentialsCheckedOnLoginOnly(bool loginOnly);
 
     // Camera slots in list order; slots with an empty name are unused.

@@ -117,9 +117,11 @@ TEST(CaptionRecord, StringsAreCutToTheirFields)
     record.bytes()[257] = 200;
     EXPECT_EQ(record.FontName(), QString(32, u'f'));
 
-    record.SetCaptionTemplate(QString::fromUtf8("Caf\u00e9 \u20ac"));
-    EXPECT_EQ(record.CaptionTemplate(), QString::fromUtf8("Caf\u00e9 ?")); // single-byte text
+    // Single-byte Windows-1252 text: the euro sign has its byte, a tick none.
+    record.SetCaptionTemplate(QString::fromUtf8("Caf\u00e9 \u20ac \u2713"));
+    EXPECT_EQ(record.CaptionTemplate(), QString::fromUtf8("Caf\u00e9 \u20ac ?"));
     EXPECT_EQ(record.bytes()[5], 0xE9);
+    EXPECT_EQ(record.bytes()[7], 0x80);
 }
 
 TEST(CaptionRecord, FileRoundTripKeepsEveryByte)

@@ -2,7 +2,9 @@
 // writes at the offsets the client relies on, its handling of split input,
 // its fault switches, and a prompt stop with connections open.
 #include "fakes/fake_camera_host.h"
+#include "fakes/fake_windows1252.h"
 #include "platform/jpeg/jpeg_codec.h"
+#include "platform/text/windows1252.h"
 #include "support/test_support.h"
 
 #include <arpa/inet.h>
@@ -171,6 +173,33 @@ TEST_F(FakeHost, LoginChecksUserAndPassword)
     RawRequest mismatch;
     mismatch.version = 2;
     EXPECT_EQ(Ask(host.port(), mismatch).status(), 814);
+}
+
+// The host compares the login in the protocol's single-byte code page: text
+// given as typed (UTF-8) matches the Windows-1252 bytes of the request.
+TEST_F(FakeHost, LoginTextIsComparedInWindows1252)
+{
+    host.setCredentials("J\u00fcrgen", "p\u20acssw\u20acrd");
+    RawRequest r;
+    r.user = "J\xfcrgen";
+    r.password = "p\x80ssw\x80rd";
+    EXPECT_EQ(Ask(host.port(), r).status(), 801);
+    r.password = "p\xe2\x82\xacssw\xe2\x82\xacrd"; // the UTF-8 bytes are another password
+    EXPECT_EQ(Ask(host.port(), r).status(), 802);
+    EXPECT_THROW(host.setCredentials("admin", "p\u2713"), std::invalid_argument);
+    r.password = "p\x80ssw\x80rd";
+    EXPECT_EQ(Ask(host.port(), r).status(), 801) << "a refused change leaves the login as it was";
+}
+
+// The host's table and the client's, written apart, agree on every byte.
+TEST(FakeHostText, ItsTableAgreesWithTheClientsOnEveryByte)
+{
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, char(b));
+        EXPECT_EQ(Windows1252FromUtf8(orv::FromWindows1252(byte).toStdString()), byte) << b;
+    }
+    EXPECT_EQ(Windows1252FromUtf8("\u0100"), std::nullopt);
+    EXPECT_EQ(Windows1252FromUtf8("\xc3"), std::nullopt); // no UTF-8
 }
 
 TEST_F(FakeHost, CameraListHoldsOneRecordPerSlot)

@@ -120,6 +120,25 @@ TEST(CameraTypeTool, SaveWritesTheFileTheTypeListFindsAndShowPrintsIt)
     EXPECT_NE(missing.err.find("none.CDF"), std::string::npos) << missing.err;
 }
 
+// The type editor's tool stores texts as the client's records do, one
+// Windows-1252 byte a character, and refuses a character they cannot hold.
+TEST(CameraTypeTool, TextsAreWindows1252)
+{
+    CameraTypeRecord record;
+    EXPECT_EQ(orvtools::SetCameraTypeField(record, "name=K\u00fcche \u20ac"), "");
+    EXPECT_EQ(record.Name(), "K\xfc" "che \x80");
+    EXPECT_EQ(orvtools::ShowCameraTypeField(record, "name"), "K\u00fcche \u20ac");
+    EXPECT_EQ(orvtools::SetCameraTypeField(record, "panleft=/\u2713"),
+              "panleft: the character U+2713 cannot be stored (records hold Windows-1252 text)");
+    EXPECT_EQ(record.Text(CameraTypeLayout::PanLeftUrl), "");
+
+    orvtest::ScratchFolder folder;
+    const ToolRun refused =
+        RunTool("orvrc-camtype", {"save", QString::fromStdString(folder.path()), QString::fromUtf8("name=Cam \u2713")});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("name: the character U+2713"), std::string::npos) << refused.err;
+}
+
 // orvhost-sim as the demo runs it, reached by the client's own camera
 // manager.
 TEST(HostSimulator, CamerasHaveATypeAndThreeFunctionsAndEveryRequestIsLogged)
@@ -238,4 +257,34 @@ TEST(HostSimulator, AFastPollGetsThePictureAgainAndOnlyAStalledCameraIsOffline)
 
     sim.terminate();
     EXPECT_TRUE(sim.waitForFinished(10000));
+}
+
+// orvhost-sim compares the login in the protocol's code page: the client
+// sends a Windows-1252 password byte for byte; one the code page cannot
+// hold is refused at the start.
+TEST(HostSimulator, AWindows1252PasswordLogsIn)
+{
+    orvtest::ScratchHome home;
+    QProcess sim;
+    const int port = StartHostSimulator(sim, {"--port", "0", "--cameras", "1", "--fps", "0", "--size", "32x24", "--user",
+                                              QString::fromUtf8("J\u00fcrgen"), "--password",
+                                              QString::fromUtf8("p\u20acssw\u20acrd")});
+    ASSERT_NE(port, 0) << sim.readAllStandardError().toStdString();
+
+    ConfigRecord config;
+    config.SetHostAddress("127.0.0.1");
+    config.SetHostPort(port);
+    config.SetUserName("J\xfcrgen");
+    for (const auto& [password, status] : {std::pair<std::string, int32_t>{"p\x80ssw\x80rd", StatusSuccess},
+                                           {"p\xe2\x82\xacssw\xe2\x82\xacrd", 802}}) {
+        config.SetPassword(password);
+        ManagerPtr manager = tremotewebcammanager::Create(home.file("data"), config, Extra1Record{}, nullptr);
+        EXPECT_EQ(manager->Login(), status) << password;
+    }
+    sim.terminate();
+    EXPECT_TRUE(sim.waitForFinished(10000));
+
+    const ToolRun refused = RunTool("orvhost-sim", {"--port", "0", "--password", QString::fromUtf8("p\u2713")});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("password"), std::string::npos) << refused.err;
 }

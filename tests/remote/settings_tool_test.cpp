@@ -93,3 +93,34 @@ TEST(SettingsTool, SetWritesTheRecordTheClientReadsAndShowPrintsIt)
     store.ReadConfig(stored);
     EXPECT_EQ(stored.HostPort(), 8888);
 }
+
+// Texts go into the record in its single-byte code page (Windows-1252) and
+// come out as UTF-8; a character the record cannot hold is refused and
+// nothing is written; a folder keeps the file system's bytes.
+TEST(SettingsTool, TextsAreStoredInWindows1252AndACharacterWithoutAByteIsRefused)
+{
+    orvtest::ScratchHome home;
+    const ToolRun set = RunTool({"set", QString::fromUtf8("password=p\u20acssw\u20acrd"),
+                                 QString::fromUtf8("user=p\u00e4ssw\u00f6rd"),
+                                 QString::fromUtf8("datafolder=/srv/c\u00e4ms")});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    tregconfig store;
+    ConfigRecord stored;
+    store.ReadConfig(stored);
+    EXPECT_EQ(stored.Password(), "p\x80ssw\x80rd");
+    EXPECT_EQ(stored.UserName(), "p\xe4ssw\xf6rd");
+    EXPECT_EQ(stored.DataFolder(), "/srv/c\xc3\xa4ms");
+
+    const ToolRun show = RunTool({"show"});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_NE(show.out.find("password=p\u20acssw\u20acrd\n"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find("user=p\u00e4ssw\u00f6rd\n"), std::string::npos) << show.out;
+
+    const ToolRun refused = RunTool({"set", "port=9999", QString::fromUtf8("password=p\u2713ss")});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("password: the character U+2713 cannot be stored"), std::string::npos)
+        << refused.err;
+    const ConfigRecord before = stored;
+    store.ReadConfig(stored);
+    EXPECT_EQ(stored, before);
+}

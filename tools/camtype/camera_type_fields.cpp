@@ -10,11 +10,12 @@ using Entry = FieldEntry<CameraTypeRecord>;
 
 Entry Text(NamedField field, orv::StringField text)
 {
-    return {field, [text](const CameraTypeRecord& r) { return r.Text(text); },
+    return {field, [text](const CameraTypeRecord& r) { return ArgumentText(r.Text(text)); },
             [text](CameraTypeRecord& r, const std::string& v) {
-                r.SetText(text, v);
+                r.SetText(text, RecordText(v));
                 return true;
-            }};
+            },
+            RecordTextMisfit};
 }
 
 Entry Flag(NamedField field, orv::BoolField flag)

@@ -9,6 +9,17 @@ using Entry = FieldEntry<ConfigRecord>;
 
 Entry Text(NamedField field, std::string (ConfigRecord::*get)() const, void (ConfigRecord::*set)(std::string_view))
 {
+    return {field, [get](const ConfigRecord& c) { return ArgumentText((c.*get)()); },
+            [set](ConfigRecord& c, const std::string& v) {
+                (c.*set)(RecordText(v));
+                return true;
+            },
+            RecordTextMisfit};
+}
+
+// A folder: the file system's bytes, as given.
+Entry Path(NamedField field, std::string (ConfigRecord::*get)() const, void (ConfigRecord::*set)(std::string_view))
+{
     return {field, [get](const ConfigRecord& c) { return (c.*get)(); },
             [set](ConfigRecord& c, const std::string& v) {
                 (c.*set)(v);
@@ -48,7 +59,7 @@ const FieldTable<ConfigRecord>& Table()
         Text({"password", "login password"}, &ConfigRecord::Password, &ConfigRecord::SetPassword),
         Text({"hostname", "name of the selected host entry"}, &ConfigRecord::SelectedHostName,
              &ConfigRecord::SetSelectedHostName),
-        Text({"datafolder", "data folder"}, &ConfigRecord::DataFolder, &ConfigRecord::SetDataFolder),
+        Path({"datafolder", "data folder"}, &ConfigRecord::DataFolder, &ConfigRecord::SetDataFolder),
         Number({"refresh", "picture refresh interval, ms"}, &ConfigRecord::RefreshInterval,
                &ConfigRecord::SetRefreshInterval),
         Flag({"autoconnect", "connect at start-up (0/1)"}, &ConfigRecord::AutoConnect, &ConfigRecord::SetAutoConnect),

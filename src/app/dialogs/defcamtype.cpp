@@ -2,6 +2,7 @@
 
 #include "app/dialogs/extraedit.h"
 #include "app/dialogs/ptz.h"
+#include "app/dialogs/stored_text_check.h"
 #include "app/form_registry.h"
 #include "platform/files/file_error.h"
 #include "platform/program_folder.h"
@@ -189,6 +190,11 @@ void Tdefcamtype::LoadBtnClick(QObject*)
 
 bool Tdefcamtype::SaveDefinition()
 {
+    std::vector<StoredTextField> fields;
+    for (const auto& row : kTextRows)
+        fields.push_back({this->*row.control, row.caption});
+    if (!StoredTextsFit(fields))
+        return false;
     working_ = RecordFromControls();
     const std::string fileName = CameraTypeFileName(working_.Name());
     if (fileName.empty()) {

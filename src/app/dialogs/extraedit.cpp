@@ -1,6 +1,7 @@
 #include "app/dialogs/extraedit.h"
 
 #include "app/dialogs/ok_cancel_buttons.h"
+#include "app/dialogs/stored_text_check.h"
 
 #include <string>
 
@@ -58,6 +59,18 @@ void Textraedit::BuildForm()
     const int y = kTop + kRows * kRowHeight + 8;
     const int right = kBrowseX + kBrowseWidth;
     AddOkCancelButtons(this, OKBtn, CancelBtn, right, y);
+    OKBtn->ModalResult = mrNone;
+    OKBtn->OnClick = [this](QObject*) {
+        std::vector<StoredTextField> fields;
+        for (int i = 0; i < kRows; ++i) {
+            const std::string n = " " + std::to_string(i + 1);
+            fields.push_back({NameEdits[i], "Name" + n});
+            fields.push_back({UrlEdits[i], "URL" + n});
+            fields.push_back({HintEdits[i], "Hint" + n});
+        }
+        if (StoredTextsFit(fields))
+            SetModalResult(mrOk);
+    };
     resize(right + 8, y + 33);
 }
 

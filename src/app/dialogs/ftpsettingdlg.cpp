@@ -1,5 +1,7 @@
 #include "app/dialogs/ftpsettingdlg.h"
 
+#include "app/dialogs/stored_text_check.h"
+
 #include <array>
 
 namespace orv {
@@ -38,7 +40,13 @@ void Tftpsettingdlg::BuildForm()
     LogFileCheck->setGeometry(130, y + 24, 260, 20);
     y += 56;
     OKBtn = Named(new TButton(this, "OK"), "OKBtn");
-    OKBtn->ModalResult = mrOk;
+    OKBtn->OnClick = [this, rows](QObject*) {
+        std::vector<StoredTextField> fields;
+        for (const EditRow& row : rows)
+            fields.push_back({*row.edit, FieldNameOf(row.caption)});
+        if (StoredTextsFit(fields))
+            SetModalResult(mrOk);
+    };
     OKBtn->SetDefault(true);
     OKBtn->setGeometry(234, y, 75, 25);
     CancelBtn = Named(new TButton(this, "Cancel"), "CancelBtn");

@@ -1,5 +1,7 @@
 #include "app/dialogs/getpwstring.h"
 
+#include "app/dialogs/stored_text_check.h"
+
 namespace orv {
 
 void Tgetpwstring::BuildForm()
@@ -10,7 +12,10 @@ void Tgetpwstring::BuildForm()
     Edit1->SetPasswordChar('*');
     Edit1->setGeometry(16, 16, 248, 24);
     OKBtn = new gui::TButton(this, "OK");
-    OKBtn->ModalResult = gui::mrOk;
+    OKBtn->OnClick = [this](QObject*) {
+        if (StoredTextsFit({{Edit1, Caption()}}))
+            SetModalResult(gui::mrOk);
+    };
     OKBtn->SetDefault(true);
     OKBtn->setGeometry(104, 60, 75, 25);
     CancelBtn = new gui::TButton(this, "Cancel");

@@ -71,8 +71,8 @@ void Tmjpegplayer::drawCaption(QImage& picture) const
         return;
     QString name, address;
     if (const tremotewebcam* camera = manager_->GetCamera(camera_)) {
-        name = QString::fromLatin1(camera->Record().Name().c_str());
-        address = QString::fromLatin1(camera->Record().Address().c_str());
+        name = ToQString(camera->Record().Name());
+        address = ToQString(camera->Record().Address());
     }
     captioner_->Draw(picture, *captionSettings_, name, address, frameTime_);
 }

@@ -1,6 +1,7 @@
 #include "app/dialogs/preferences.h"
 
 #include "app/dialogs/getpwstring.h"
+#include "app/dialogs/stored_text_check.h"
 #include "app/form_registry.h"
 #include "platform/files/join_path.h"
 #include "platform/program_folder.h"
@@ -417,8 +418,27 @@ bool TPreferences::Execute(ConfigRecord& config, Extra1Record& extra1, DiskManRe
 
 void TPreferences::OKBtnClick(QObject*)
 {
-    if (checkPort())
+    if (checkPort() && hostTextsFit() && captionTextFits())
         SetModalResult(mrOk);
+}
+
+bool TPreferences::hostTextsFit()
+{
+    return textsFit(RemoteHostSheet, {{HostCombo, "Host Name"},
+                                      {AddressEdit, "Address"},
+                                      {UserEdit, "User Name"},
+                                      {PasswordEdit, "Password"}});
+}
+
+bool TPreferences::captionTextFits() { return textsFit(CaptionsSheet, {{CaptionEdit, "Custom Caption"}}); }
+
+bool TPreferences::textsFit(TTabSheet* page, const std::vector<StoredTextField>& fields)
+{
+    // The page of a field that is refused shows, so that it can take the focus.
+    for (const StoredTextField& f : fields)
+        if (!StoredTextFits(f.control))
+            PageControl1->SetActivePage(page);
+    return StoredTextsFit(fields);
 }
 
 // ----- hosts
@@ -439,6 +459,8 @@ void TPreferences::NewBtnClick(QObject*)
 
 void TPreferences::SaveBtnClick(QObject*)
 {
+    if (!hostTextsFit())
+        return;
     const std::optional<int32_t> port = ParsePort(PortEdit->Text());
     if (!port) { // as OK checks it: nothing is saved
         checkPort();

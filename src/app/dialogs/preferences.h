@@ -5,6 +5,7 @@
 // closed with OK.
 #pragma once
 
+#include "app/dialogs/stored_text_check.h"
 #include "gui/combo_box.h"
 #include "gui/controls.h"
 #include "gui/form.h"
@@ -139,6 +140,11 @@ private:
     void fillFromHost(int index);
     void setHostComboListStyle();
     bool checkPort();
+    // False (after saying which field) when a text of the host or the
+    // caption holds a character the records cannot store.
+    bool hostTextsFit();
+    bool captionTextFits();
+    bool textsFit(gui::TTabSheet* page, const std::vector<StoredTextField>& fields);
     void changePassword(bool administrator);
     void showCaptionSettings();
     void takeCaptionSettings();

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/ok_cancel_buttons.h"
 #include "app/dialogs/ptz_commands.h"
+#include "app/dialogs/stored_text_check.h"
 
 namespace orv {
 
@@ -42,6 +43,15 @@ void Tptz::BuildForm()
 
     const int right = 8 + kLabelWidth + kEditWidth;
     AddOkCancelButtons(this, OKBtn, CancelBtn, right, y);
+    OKBtn->ModalResult = mrNone;
+    OKBtn->OnClick = [this](QObject*) {
+        std::vector<StoredTextField> fields;
+        for (size_t i = 0; i < kPtzCommands.size(); ++i)
+            fields.push_back({UrlEdits[i], FieldNameOf(kPtzCommands[i].urlCaption)});
+        fields.push_back({PresetUrlEdit, "Preset URL"});
+        if (StoredTextsFit(fields))
+            SetModalResult(mrOk);
+    };
     resize(right + 8, y + 33);
 }
 

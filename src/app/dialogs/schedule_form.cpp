@@ -1,5 +1,6 @@
 #include "app/dialogs/schedule_form.h"
 
+#include "app/dialogs/stored_text_check.h"
 #include "platform/files/path_text.h"
 #include "platform/program_folder.h"
 #include "remote/messages/messages.h"
@@ -109,6 +110,8 @@ void ScheduleFileForm::SaveBtnClick(QObject*)
         ShowMessage(LoadResString(msg::EnterScheduleName));
         return;
     }
+    if (!StoredTextsFit({{NameEdit, FieldNameOf(kind_.nameCaption)}}))
+        return;
     FileDialogRequest request = fileDialog();
     request.fileName = loadedFile_.empty() ? kind_.defaultFile : loadedFile_;
     std::string path;

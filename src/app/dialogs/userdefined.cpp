@@ -13,8 +13,6 @@ namespace {
 // Two columns of eight buttons.
 constexpr int kRowsPerColumn = 8, kButtonWidth = 130, kButtonHeight = 25, kGap = 4, kPad = 8;
 
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-
 } // namespace
 
 void Tuserdefined::BuildForm()
@@ -43,8 +41,8 @@ void Tuserdefined::Setup(const UserFunctionTable& table)
         const UserFunction f = table_.Entry(n);
         TButton* b = FunctionButtons[size_t(n - 1)];
         // The host's names are shown as written: "&" marks no accelerator.
-        b->setText(EscapeAmpersands(Latin1(f.name)));
-        b->setToolTip(Latin1(f.hint));
+        b->setText(EscapeAmpersands(ToQString(f.name)));
+        b->setToolTip(ToQString(f.hint));
         b->setEnabled(f.enabled);
     }
 }

@@ -13,7 +13,7 @@ using namespace gui;
 namespace {
 std::string Escaped(const std::string& text)
 {
-    return EscapeAmpersands(QString::fromLatin1(text.c_str())).toLatin1().toStdString();
+    return FromQString(EscapeAmpersands(ToQString(text)));
 }
 } // namespace
 

@@ -131,8 +131,8 @@ void Torvmain::DrawQuadCell(TCanvas& canvas, const TRect& rect, int32_t number)
     QImage picture = manager_->GetThumbnail(number, cellPicturePlace(rect, CaptionSettings.CaptionsOn()));
     if (!picture.isNull() && CaptionSettings.CaptionsOn()) {
         const CameraRecord& record = camera->Record();
-        captioner_->Draw(picture, CaptionSettings, QString::fromLatin1(record.Name().c_str()),
-                         QString::fromLatin1(record.Address().c_str()), PictureDateTime(*camera));
+        captioner_->Draw(picture, CaptionSettings, ToQString(record.Name()),
+                         ToQString(record.Address()), PictureDateTime(*camera));
     }
     DrawCameraCell(canvas, rect, picture, camera->Record().Name(), clBlack, camera->Selected() != 0,
                    camera->Record().FrameStyle() != 0, clNone, camera->NoNewPicture() != 0);

@@ -147,8 +147,8 @@ QImage Torvmain::captionedPicture(const CurrentPicture& picture) const
     if (CaptionSettings.CaptionsOn()) {
         if (tremotewebcam* camera = shownCamera(currentCamera_)) {
             const CameraRecord& record = camera->Record();
-            captioner_->Draw(shown, CaptionSettings, QString::fromLatin1(record.Name().c_str()),
-                             QString::fromLatin1(record.Address().c_str()), PictureDateTime(*camera));
+            captioner_->Draw(shown, CaptionSettings, ToQString(record.Name()),
+                             ToQString(record.Address()), PictureDateTime(*camera));
         }
     }
     return shown;

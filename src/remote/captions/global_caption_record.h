@@ -3,6 +3,7 @@
 // whatever lies past a string's length inside its field) are carried unchanged.
 #pragma once
 
+#include "platform/text/windows1252.h"
 #include "remote/settings/record_fields.h"
 
 #include <QString>
@@ -47,12 +48,12 @@ public:
     bool CaptionsOn() const { return get<L::CaptionsOn>(); }
     void SetCaptionsOn(bool on) { set<L::CaptionsOn>(on); }
 
-    // Text is single-byte (Latin-1: other characters become "?"); setters
-    // cut to the field's length.
-    QString CaptionTemplate() const { return latin1(get<L::Template>()); }
-    void SetCaptionTemplate(const QString& text) { set<L::Template>(toLatin1(text, L::Template)); }
-    QString FontName() const { return latin1(get<L::FontName>()); }
-    void SetFontName(const QString& name) { set<L::FontName>(toLatin1(name, L::FontName)); }
+    // Text is single-byte (Windows-1252: other characters become "?");
+    // setters cut to the field's length.
+    QString CaptionTemplate() const { return FromWindows1252(get<L::Template>()); }
+    void SetCaptionTemplate(const QString& text) { set<L::Template>(ToWindows1252(text)); }
+    QString FontName() const { return FromWindows1252(get<L::FontName>()); }
+    void SetFontName(const QString& name) { set<L::FontName>(ToWindows1252(name)); }
 
     // Colour values: red in the low byte, then green, then blue.
     uint32_t FontColor() const { return static_cast<uint32_t>(get<L::FontColor>()); }
@@ -75,16 +76,6 @@ public:
     void SetVerticalPosition(uint8_t position) { set<L::Position>(position); }
     uint8_t Alignment() const { return get<L::Alignment>(); }
     void SetAlignment(uint8_t alignment) { set<L::Alignment>(alignment); }
-
-private:
-    static QString latin1(const std::string& bytes)
-    {
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    }
-    static std::string toLatin1(const QString& text, StringField field)
-    {
-        return text.left(static_cast<qsizetype>(field.capacity)).toLatin1().toStdString();
-    }
 };
 
 // The caption settings file in the program folder.

@@ -3,7 +3,7 @@
 // fields a caller touches stays exactly as it was read.
 //
 // Integers and floats are little-endian; a string[N] is a length byte followed
-// by up to N single-byte (Latin-1) characters, held here in a std::string of
+// by up to N single-byte (Windows-1252) characters, held here in a std::string of
 // those raw bytes. Lengths read are clamped to the field; texts written are
 // cut to it, and the bytes after the new length are left alone.
 #pragma once
