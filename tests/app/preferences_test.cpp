@@ -652,6 +652,46 @@ TEST_F(PreferencesTest, ACharacterNoByteHoldsIsRefusedNamingTheField)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(home.file("globcap.dat"))));
 }
 
+// A record of random bytes in hosts.dat is left out and said once, naming
+// the file; with no host left, the boxes show CONFIG's host, so OK without
+// a change keeps it.
+TEST_F(PreferencesTest, ADamagedHostRecordIsLeftOutAndOkKeepsConfigsHost)
+{
+    std::string random(1552, '\0');
+    uint32_t seed = 2463534242u;
+    for (char& b : random) {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        b = static_cast<char>(seed);
+    }
+    writeHosts(random);
+    config.SetSelectedHostName("Office");
+    config.SetHostAddress("10.1.2.3");
+    config.SetHostPort(8081);
+    config.SetUserName("op");
+    config.SetPassword("pw");
+    const ConfigRecord before = config;
+    ModalScript script;
+    script.then<TPreferences>([](TPreferences& f) {
+        EXPECT_EQ(f.HostCombo->Count(), 0);
+        EXPECT_EQ(f.AddressEdit->Text(), "10.1.2.3");
+        EXPECT_EQ(f.PortEdit->Text(), "8081");
+        EXPECT_EQ(f.UserEdit->Text(), "op");
+        EXPECT_EQ(f.PasswordEdit->Text(), "pw");
+        f.OKBtn->Click();
+        return f.ModalResult();
+    });
+    ASSERT_TRUE(execute());
+    EXPECT_EQ(script.boxes,
+              (std::vector<std::string>{"\"" + hostsFile() + "\" holds 1 damaged host record; left out of the list",
+                                        "There are no remote hosts currently defined; click \"New\" to create a new host"}));
+    EXPECT_EQ(config.SelectedHostName(), "Office");
+    EXPECT_EQ(config.HostAddress(), "10.1.2.3");
+    EXPECT_EQ(config.HostPort(), 8081);
+    EXPECT_EQ(config.UserName(), "op");
+    EXPECT_EQ(config.Password(), "pw");
+    EXPECT_EQ(readFile(hostsFile()), random) << "the file is rewritten only by Save or Delete";
+}
+
 // The password prompt refuses at its OK what the settings cannot hold,
 // naming the prompt; the password stays as it was.
 TEST_F(PreferencesTest, ThePasswordPromptRefusesACharacterNoByteHolds)

@@ -73,6 +73,54 @@ TEST(HostFile, MissingFileIsEmptyAndAHugeOneIsRefused)
     EXPECT_THROW(LoadHostFile(home.file("big.dat")), std::runtime_error);
 }
 
+// A record whose texts hold control characters, or whose port no host can
+// have, is damaged: it is left out of the load and counted.
+TEST(HostFile, DamagedRecordsAreLeftOutAndCounted)
+{
+    const struct {
+        const char* label;
+        std::string record;
+        bool sound;
+    } cases[] = {
+        {"plain", TableRecord("Shed", "10.0.0.9", 8888, "me", "pw", 1), true},
+        {"port 0 (shown as the usual port)", TableRecord("a", "b", 0, "c", "d", 1), true},
+        {"port 65535", TableRecord("a", "b", 65535, "c", "d", 1), true},
+        {"port 65536", TableRecord("a", "b", 65536, "c", "d", 1), false},
+        {"port -1", TableRecord("a", "b", -1, "c", "d", 1), false},
+        {"name with 0x1F", TableRecord("a\x1f", "b", 1, "c", "d", 1), false},
+        {"name with a blank", TableRecord("a b", "b", 1, "c", "d", 1), true},
+        {"address with DEL", TableRecord("a", "b\x7f", 1, "c", "d", 1), false},
+        {"user with undefined 0x81", TableRecord("a", "b", 1, "c\x81", "d", 1), false},
+        {"password with the euro sign 0x80", TableRecord("a", "b", 1, "c", "p\x80", 1), true},
+        {"password with a line end", TableRecord("a", "b", 1, "c", "p\n", 1), false},
+        {"Windows-1252 letters", TableRecord("\x8a\xe4\xff", "b", 1, "c", "d", 1), true},
+    };
+    std::string file;
+    size_t sound = 0;
+    for (const auto& c : cases) {
+        HostFileRecord record;
+        std::copy(c.record.begin(), c.record.end(), record.bytes().begin());
+        EXPECT_EQ(record.IsSound(), c.sound) << c.label;
+        file += c.record;
+        sound += c.sound ? 1 : 0;
+    }
+    // Bytes past a text's length are not part of it.
+    HostFileRecord tail;
+    tail.SetHostName("x");
+    tail.bytes()[2] = 0x01;
+    EXPECT_TRUE(tail.IsSound());
+
+    orvtest::ScratchHome home;
+    ASSERT_TRUE(writeFile(home.file("hosts.dat"), file));
+    size_t damaged = 0;
+    EXPECT_EQ(LoadHostFile(home.file("hosts.dat"), &damaged).size(), sound);
+    EXPECT_EQ(damaged, std::size(cases) - sound);
+    HostList list;
+    EXPECT_EQ(list.LoadFromFile(home.file("hosts.dat")), std::size(cases) - sound);
+    EXPECT_EQ(DamagedHostRecordsText("/x/hosts.dat", 1), "\"/x/hosts.dat\" holds 1 damaged host record; left out of the list");
+    EXPECT_EQ(DamagedHostRecordsText("/x/hosts.dat", 2), "\"/x/hosts.dat\" holds 2 damaged host records; left out of the list");
+}
+
 TEST(HostFile, ReservedBytesCopyFromAnotherRecord)
 {
     HostFileRecord older, newer;

@@ -302,8 +302,10 @@ std::string TPreferences::hostFilePath() const { return JoinPath(ProgramFolder()
 
 void TPreferences::LoadHosts()
 {
-    hosts_.LoadFromFile(hostFilePath());
+    const size_t damaged = hosts_.LoadFromFile(hostFilePath());
     HostCombo->SetItems(hosts_.Names());
+    if (damaged > 0)
+        MessageDlg(DamagedHostRecordsText(hostFilePath(), damaged), TMsgDlgType::mtWarning, mbOK);
 }
 
 void TPreferences::SaveHosts() { hosts_.SaveToFile(hostFilePath()); }
@@ -317,6 +319,14 @@ void TPreferences::fillFromHost(int index)
     PortEdit->SetText(r.Port() == 0 ? std::string(kDefaultPortText) : std::to_string(r.Port()));
     UserEdit->SetText(r.UserName());
     PasswordEdit->SetText(r.Password());
+}
+
+void TPreferences::fillFromConfig(const ConfigRecord& config)
+{
+    AddressEdit->SetText(config.HostAddress());
+    PortEdit->SetText(config.HostPort() == 0 ? std::string() : std::to_string(config.HostPort()));
+    UserEdit->SetText(config.UserName());
+    PasswordEdit->SetText(config.Password());
 }
 
 void TPreferences::setHostComboListStyle()
@@ -376,6 +386,7 @@ bool TPreferences::Execute(ConfigRecord& config, Extra1Record& extra1, DiskManRe
         fillFromHost(selected);
     } else if (hosts_.Count() == 0) {
         ShowMessage(LoadResString(msg::NoRemoteHostsDefined));
+        fillFromConfig(config);
     } else {
         HostCombo->SetItemIndex(0);
         fillFromHost(0);
@@ -405,7 +416,9 @@ bool TPreferences::Execute(ConfigRecord& config, Extra1Record& extra1, DiskManRe
     if (drawnCaptions)
         *drawnCaptions = captions_;
 
-    config.SetSelectedHostName(HostCombo->Text());
+    // A list with no host picked (none listed) leaves the stored name.
+    if (HostCombo->Style() == TComboBoxStyle::csDropDown || HostCombo->ItemIndex() >= 0)
+        config.SetSelectedHostName(HostCombo->Text());
     config.SetHostAddress(AddressEdit->Text());
     config.SetHostPort(ParsePort(PortEdit->Text()).value_or(0)); // checked by OK
     config.SetConnectWithMonitoringOff(!MonitoringCheck->Checked());

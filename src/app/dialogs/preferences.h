@@ -46,7 +46,8 @@ public:
     bool Execute(ConfigRecord& config, Extra1Record& extra1, DiskManRecord& diskman, int page,
                  GlobalCaptionRecord* drawnCaptions = nullptr);
 
-    // Rebuilds the host list and the combo box from "hosts.dat".
+    // Rebuilds the host list and the combo box from "hosts.dat"; damaged
+    // records are left out and reported once.
     void LoadHosts();
     // Rewrites "hosts.dat" from the host list.
     void SaveHosts();
@@ -138,6 +139,8 @@ private:
     void buildOtherOptionsPage();
     void buildCaptionsPage();
     void fillFromHost(int index);
+    // With no host listed: what CONFIG holds, so that OK keeps it.
+    void fillFromConfig(const ConfigRecord& config);
     void setHostComboListStyle();
     bool checkPort();
     // False (after saying which field) when a text of the host or the

@@ -49,6 +49,11 @@ public:
     // Takes the reserved bytes of another record (a host saved over an
     // older entry of the same name keeps what the older one carried).
     void CopyReservedFrom(const HostFileRecord& other);
+
+    // False for a damaged record: a text whose length passes its slot or
+    // that holds a control character, or a port outside 0..65535 (0 is
+    // shown as the usual port).
+    bool IsSound() const;
 };
 
 // The host file in the program folder.
@@ -57,10 +62,14 @@ inline constexpr const char* HostFileName = "hosts.dat";
 // At most this many records are read; a larger file is refused as damaged.
 inline constexpr size_t kMaxHostRecords = 10000;
 
-// The records of a host file in file order. A missing file gives none; a
+// The sound records of a host file in file order; damaged ones are left out
+// and counted in *damaged (when given). A missing file gives none; a
 // trailing partial record is ignored. A file that cannot be read, or holds
 // more than kMaxHostRecords, raises std::runtime_error naming it.
-std::vector<HostFileRecord> LoadHostFile(const std::string& path);
+std::vector<HostFileRecord> LoadHostFile(const std::string& path, size_t* damaged = nullptr);
+
+// The report of the damaged records a load left out.
+std::string DamagedHostRecordsText(const std::string& path, size_t damaged);
 
 // Writes the records whole, replacing the file (never left torn; private to
 // the user, as it holds passwords). Failure raises FileError naming the file.

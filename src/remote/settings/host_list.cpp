@@ -56,12 +56,14 @@ void HostList::Delete(int index)
         entries_.erase(entries_.begin() + index);
 }
 
-void HostList::LoadFromFile(const std::string& path)
+size_t HostList::LoadFromFile(const std::string& path)
 {
-    std::vector<HostFileRecord> records = LoadHostFile(path);
+    size_t damaged = 0;
+    std::vector<HostFileRecord> records = LoadHostFile(path, &damaged);
     Clear();
     for (const HostFileRecord& record : records)
         Add(record);
+    return damaged;
 }
 
 void HostList::SaveToFile(const std::string& path) const

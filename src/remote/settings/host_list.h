@@ -34,8 +34,9 @@ public:
     void Delete(int index);
     void Clear() { entries_.clear(); }
 
-    // Rebuilds the list from a host file (empty when the file is missing).
-    void LoadFromFile(const std::string& path);
+    // Rebuilds the list from a host file (empty when the file is missing)
+    // and returns the number of damaged records left out.
+    size_t LoadFromFile(const std::string& path);
     // Rewrites the host file from the list, in list order.
     void SaveToFile(const std::string& path) const;
 
