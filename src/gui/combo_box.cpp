@@ -32,6 +32,8 @@ void TComboBox::SetStyle(TComboBoxStyle style)
     const int index = currentIndex();
     style_ = style;
     setEditable(style == TComboBoxStyle::csDropDown);
+    if (isEditable())
+        setCompleter(nullptr);
     QLineEdit* edit = lineEdit();
     if (edit && edit != watchedEdit_) { // Qt makes a new edit each time the box becomes editable
         watchedEdit_ = edit;
@@ -41,6 +43,13 @@ void TComboBox::SetStyle(TComboBoxStyle style)
         });
     }
     setCurrentIndex(index);
+}
+
+void TComboBox::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    if (QLineEdit* edit = lineEdit())
+        edit->selectAll();
 }
 
 void TComboBox::AddItem(const std::string& text)

@@ -3,7 +3,10 @@
 //   typed text (which never becomes an item by itself);
 // - OnChange runs when the user picks an item or types, never when code sets
 //   the items, the index or the text;
-// - Text is the edit's text (csDropDown) or the picked item's (csDropDownList).
+// - Text is the edit's text (csDropDown) or the picked item's (csDropDownList);
+//   typed text stays as typed (no completion swaps it for an item's
+//   spelling), and the edit's text is selected whenever the box gets the
+//   focus, so typing replaces it.
 #pragma once
 
 #include "gui/events.h"
@@ -40,6 +43,9 @@ public:
     void Pick(int index);
 
     TNotifyEvent OnChange;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     TComboBoxStyle style_;

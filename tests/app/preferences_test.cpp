@@ -692,6 +692,38 @@ TEST_F(PreferencesTest, ADamagedHostRecordIsLeftOutAndOkKeepsConfigsHost)
     EXPECT_EQ(readFile(hostsFile()), random) << "the file is rewritten only by Save or Delete";
 }
 
+// "New" as the user meets it: the placeholder is selected when the box gets
+// the focus, so typing replaces it; a name typed in another case than an
+// existing host's is saved as typed, also when the focus leaves the box.
+TEST_F(PreferencesTest, NewHostNamesAreTakenAsTyped)
+{
+    writeHosts(HostBytes("Zeta Office", "10.0.0.1", 8888, "u", "p", 5));
+    config.SetSelectedHostName("Zeta Office");
+    ModalScript script;
+    script.then<TPreferences>([](TPreferences& f) {
+        f.show();
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.NewBtn, Qt::LeftButton);
+        EXPECT_TRUE(f.HostCombo->hasFocus());
+        QTest::keyClicks(f.HostCombo, "Lab");
+        EXPECT_EQ(f.HostCombo->currentText(), "Lab");
+        f.PortEdit->setFocus(); // away and back: selected again
+        f.HostCombo->setFocus();
+        QTest::keyClicks(f.HostCombo, "ZETA OFFICE");
+        QTest::mouseClick(f.AddressEdit, Qt::LeftButton);
+        QTest::keyClicks(f.AddressEdit, "10.0.0.2");
+        QTest::mouseClick(f.SaveBtn, Qt::LeftButton);
+        EXPECT_EQ(f.HostCombo->Text(), "ZETA OFFICE");
+        QTest::mouseClick(f.OKBtn, Qt::LeftButton);
+        f.hide();
+        return f.ModalResult();
+    });
+    ASSERT_TRUE(execute());
+    EXPECT_EQ(config.SelectedHostName(), "ZETA OFFICE");
+    EXPECT_TRUE(readFile(hostsFile()) == HostBytes("ZETA OFFICE", "10.0.0.2", 8888, "", "", 5));
+}
+
 // The password prompt refuses at its OK what the settings cannot hold,
 // naming the prompt; the password stays as it was.
 TEST_F(PreferencesTest, ThePasswordPromptRefusesACharacterNoByteHolds)
