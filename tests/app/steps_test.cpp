@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <csignal>
+#include <optional>
 #include <QTimer>
 
 using namespace orv;
@@ -275,6 +276,21 @@ TEST_F(StepsTest, ThePrintDialogsAndThePeriodPickerOpenFromTheirMenus)
 
 namespace {
 std::string ReadText(const std::string& path) { return orvtest::readFile(path); }
+
+// The client run whole on a steps file and sent `signal` once it has run
+// them all; its exit, or none when it got no further (errorFile says why).
+std::optional<orvtest::ChildProcess::Exit> RunStepsThen(const std::string& steps, const std::string& errorFile,
+                                                        int signal)
+{
+    orvtest::ChildProcess client({orvtest::ClientProgram()},
+                                 {{"ORVRC_STEPS", steps}, {"ORVRC_QUIT_AFTER_MS", "120000"}}, errorFile);
+    if (!client.started()
+        || !orvtest::waitUntil(
+            [&] { return ReadText(errorFile).find("orvrc: steps: done") != std::string::npos; }, 120000))
+        return std::nullopt;
+    client.signal(signal);
+    return client.waitForExit();
+}
 } // namespace
 
 // The client run whole: the steps change the settings through Preferences,
@@ -294,15 +310,8 @@ TEST_F(StepsTest, TheClientRunsAStepsFileUnattended)
                               "click|TPreferences|Cancel\n"
                               "click|TPreferences|OK\n");
     const std::string errorFile = home.file("stderr.txt");
-    orvtest::ChildProcess client({orvtest::ClientProgram()},
-                                 {{"ORVRC_STEPS", steps}, {"ORVRC_QUIT_AFTER_MS", "120000"}}, errorFile);
-    ASSERT_TRUE(client.started());
-    ASSERT_TRUE(orvtest::waitUntil([&] { return ReadText(errorFile).find("orvrc: steps: done") != std::string::npos; },
-                                   120000))
-        << ReadText(errorFile);
-    client.signal(SIGTERM);
-    const auto exit = client.waitForExit();
-    ASSERT_TRUE(exit.has_value());
+    const auto exit = RunStepsThen(steps, errorFile, SIGTERM);
+    ASSERT_TRUE(exit.has_value()) << ReadText(errorFile);
     EXPECT_TRUE(exit->exited && exit->code == 0) << ReadText(errorFile);
 
     const std::string err = ReadText(errorFile);
@@ -342,15 +351,8 @@ TEST_F(StepsTest, AKillRightAfterPreferencesAndPageSetupOkLosesNothingConfirmed)
                               // its command has ended.
                               "key|Torvmain|Torvmain|F4\n");
     const std::string errorFile = home.file("stderr.txt");
-    orvtest::ChildProcess client({orvtest::ClientProgram()},
-                                 {{"ORVRC_STEPS", steps}, {"ORVRC_QUIT_AFTER_MS", "120000"}}, errorFile);
-    ASSERT_TRUE(client.started());
-    ASSERT_TRUE(orvtest::waitUntil([&] { return ReadText(errorFile).find("orvrc: steps: done") != std::string::npos; },
-                                   120000))
-        << ReadText(errorFile);
-    client.signal(SIGKILL);
-    const auto exit = client.waitForExit();
-    ASSERT_TRUE(exit.has_value());
+    const auto exit = RunStepsThen(steps, errorFile, SIGKILL);
+    ASSERT_TRUE(exit.has_value()) << ReadText(errorFile);
     EXPECT_TRUE(!exit->exited && exit->code == SIGKILL) << ReadText(errorFile);
     EXPECT_EQ(ReadText(errorFile).find("not done"), std::string::npos) << ReadText(errorFile);
 
