@@ -2,6 +2,7 @@
 // of any broken or hostile byte string without a crash.
 #include "platform/jpeg/jpeg_codec.h"
 #include "support/flat_jpeg.h"
+#include "support/progressive_jpeg.h"
 #include "support/test_support.h"
 
 #include <QColor>
@@ -327,17 +328,25 @@ TEST(JpegCodec, SavesToAFile)
     EXPECT_NE(error.find("no/such/folder/x.jpg"), std::string::npos) << error;
 }
 
-// Random damage to a valid picture: every result is either a picture within
-// the size cap or an error text. Run under ASan this catches memory faults.
+// Random damage to a valid picture, baseline or progressive: every result is
+// either a picture within the size cap or an error text. Run under ASan this
+// catches memory faults.
 TEST(JpegCodec, SurvivesRandomMutations)
 {
-    const std::string valid = Encoded(GradientImage(64, 48), 75);
+    orvtest::ProgressiveJpegShape progressive;
+    progressive.width = 40;
+    progressive.height = 24;
+    progressive.components = 3;
+    progressive.lumaSampling = 2;
+    progressive.restartInterval = 3;
+    progressive.scans = orvtest::OrdinaryProgression(3);
+    const std::string sources[] = {Encoded(GradientImage(64, 48), 75), orvtest::ZeroProgressiveJpeg(progressive)};
     std::mt19937 random(20240611);
     const JpegOutput outputs[] = {JpegOutput::Colour, JpegOutput::Grayscale, JpegOutput::Quantised236};
     const JpegScale scales[] = {JpegScale::Full, JpegScale::Half, JpegScale::Quarter, JpegScale::Eighth};
     int decoded = 0, refused = 0;
     for (int round = 0; round < 3000; ++round) {
-        std::string data = valid;
+        std::string data = sources[(round / 12) % 2];
         const int edits = 1 + int(random() % 8);
         for (int e = 0; e < edits && !data.empty(); ++e) {
             const size_t at = random() % data.size();

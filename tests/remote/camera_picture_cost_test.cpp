@@ -5,6 +5,7 @@
 
 #include "fakes/fake_pictures.h"
 #include "support/flat_jpeg.h"
+#include "support/progressive_jpeg.h"
 
 #include <fstream>
 #include <string>
@@ -58,6 +59,44 @@ TEST_F(PictureCost, AHugeDeclaredPictureKeepsThePreviousOneAndCostsNoMemory)
     EXPECT_LT(grownKb, 200 * 1024) << "peak memory grew by " << grownKb << " kB";
     for (int n = 1; n <= 3; ++n) {
         const QImage kept = manager->GetThumbnail(n);
+        ASSERT_EQ(kept.size(), QSize(32, 24)) << n;
+        EXPECT_TRUE(Near(kept.pixel(16, 12), orvfake::SolidColourFor(n, 1))) << n;
+    }
+}
+
+// A 70 KB picture whose 255 scans each walk all 524,288 blocks of an 8,192 x
+// 4,096 picture would hold the thread for seconds at every decode: it is
+// refused as an undecodable one is, the previous picture stays, and every
+// camera goes on being polled.
+TEST_F(PictureCost, APictureOfManyScansKeepsThePreviousOneAndEveryCameraGoesOnBeingPolled)
+{
+    orvtest::ProgressiveJpegShape shape;
+    shape.width = 8192;
+    shape.height = 4096;
+    shape.scans = {{{0}, 0, 0, 0, 0}};
+    for (const orvtest::JpegScan& scan : orvtest::RefinementScans(0, 1, 63, 254))
+        shape.scans.push_back(scan);
+    const std::string costly = orvtest::ZeroProgressiveJpeg(shape);
+    ASSERT_LT(costly.size(), 100'000u);
+    std::vector<orvfake::FakeCamera> cameras;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"})
+        cameras.push_back(NamedCamera(name));
+    host.setCameras(cameras);
+    host.setJpegSource([costly](const orvfake::FrameInfo& frame) { return frame.sequence >= 2 ? costly : std::string(); });
+    Connect();
+    const QSize cell(32, 24);
+    onChange = [&](const ReplyHeader& h) { (void)manager->GetThumbnail(h.CameraNumber(), cell); };
+    manager->ActivateAll();
+    const auto everyCameraPolled = [&] {
+        for (int n = 1; n <= 6; ++n)
+            if (ChangesOf(n) < 5)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(orvtest::waitUntil(everyCameraPolled, 20000));
+    manager->DeactivateAll();
+    for (int n = 1; n <= 6; ++n) {
+        const QImage kept = manager->GetThumbnail(n, cell);
         ASSERT_EQ(kept.size(), QSize(32, 24)) << n;
         EXPECT_TRUE(Near(kept.pixel(16, 12), orvfake::SolidColourFor(n, 1))) << n;
     }

@@ -1,4 +1,5 @@
 #include "support/flat_jpeg.h"
+#include "support/progressive_jpeg.h"
 
 #include <cstdint>
 
@@ -6,15 +7,7 @@ namespace orvtest {
 
 namespace {
 
-void segment(std::string& out, uint8_t marker, const std::string& body)
-{
-    const size_t length = body.size() + 2;
-    out += '\xFF';
-    out += char(marker);
-    out += char(length >> 8);
-    out += char(length & 0xFF);
-    out += body;
-}
+void segment(std::string& out, uint8_t marker, const std::string& body) { AppendJpegSegment(out, marker, body); }
 
 // A table with one code of one bit ("0") for the symbol 0: a DC difference
 // of 0, or (in the AC table) the end of the block.

@@ -1,7 +1,9 @@
 // The one JPEG codec of the project, over libjpeg. Pictures from the network
 // are untrusted: any byte string gives either a picture or an error text,
 // never a crash or an exit; no side may exceed kJpegMaxSide pixels and no
-// picture kJpegMaxPixels, judged from the header before anything is allocated.
+// picture kJpegMaxPixels, judged from the header before anything is allocated,
+// and no picture may make the decoder walk more than kJpegMaxScanWork blocks,
+// judged from its bytes before decoding.
 #pragma once
 
 #include <QImage>
@@ -21,6 +23,15 @@ inline constexpr int kJpegMaxSide = 16384;
 // Largest number of pixels (8,192 x 4,096, about 33.5 million) a JPEG may
 // declare before it is refused, whatever the scale it is decoded at.
 inline constexpr int64_t kJpegMaxPixels = int64_t{8192} * 4096;
+
+// Most scans a JPEG may hold.
+inline constexpr int kJpegMaxScans = 256;
+// Most block visits all the scans of a JPEG may make together (see
+// jpeg_scan_work.h): 32 scans over every block of an 8,192 x 4,096 grey
+// picture, so that an encoder's ordinary progressive colour picture of the
+// largest size decodes (30 of them at full colour resolution, 18 at 4:2:0),
+// and a hostile one costs less than such a picture does.
+inline constexpr int64_t kJpegMaxScanWork = int64_t{1} << 24;
 
 // A decode gives the picture at 1/1, 1/2, 1/4 or 1/8 of its size (rounded up).
 enum class JpegScale { Full = 1, Half = 2, Quarter = 4, Eighth = 8 };

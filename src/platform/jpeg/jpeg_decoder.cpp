@@ -2,6 +2,7 @@
 // lines (B,G,R order for the 24-bit format).
 #include "platform/jpeg/jpeg_codec.h"
 #include "platform/jpeg/jpeg_glue.h"
+#include "platform/jpeg/jpeg_scan_work.h"
 
 #include <QColor>
 #include <QList>
@@ -17,7 +18,10 @@ constexpr long kMaxLibraryMemory = 512L * 1024 * 1024;
 
 class Decoder {
 public:
-    Decoder(std::string_view data, const JpegDecodeOptions& options) : data_(data), options_(options) {}
+    Decoder(std::string_view data, const JpegDecodeOptions& options, const DecodeLimits& limits)
+        : data_(data), options_(options), limits_(limits)
+    {
+    }
     ~Decoder()
     {
         if (created_)
@@ -37,6 +41,7 @@ private:
 
     std::string_view data_;
     const JpegDecodeOptions& options_;
+    const DecodeLimits& limits_;
     jpeg_decompress_struct cinfo_{};
     ErrorManager errors_;
     ByteSource source_{};
@@ -51,6 +56,14 @@ bool Decoder::run()
         error = "Empty JPEG data";
         return false;
     }
+    if (limits_.countFirst) {
+        // Refused before anything is decoded: the work, not only the size.
+        const JpegScanCount count = CountJpegScans(data_);
+        if (count.scans > limits_.maxScans || count.visits > limits_.maxVisits) {
+            error = count.scans > limits_.maxScans ? kTooManyScans : kTooMuchWork;
+            return false;
+        }
+    }
     cinfo_.err = InstallErrorManager(errors_);
     if (setjmp(errors_.jump)) {
         error = errors_.message;
@@ -61,7 +74,7 @@ bool Decoder::run()
     created_ = true;
     cinfo_.mem->max_memory_to_use = kMaxLibraryMemory;
     InstallByteSource(&cinfo_, source_, data_);
-    InstallProgress(reinterpret_cast<j_common_ptr>(&cinfo_), progress_, &options_.progress);
+    InstallProgress(reinterpret_cast<j_common_ptr>(&cinfo_), progress_, &options_.progress, &limits_);
     if (!start())
         return false;
     if (!readRows())
@@ -182,14 +195,20 @@ JpegScale ScaleToCover(QSize picture, QSize place)
     return JpegScale::Full;
 }
 
-QImage DecodeJpeg(std::string_view data, const JpegDecodeOptions& options, std::string* error)
+QImage jpeg_detail::DecodeJpegWithin(std::string_view data, const JpegDecodeOptions& options,
+                                     const DecodeLimits& limits, std::string* error)
 {
-    Decoder decoder(data, options);
+    Decoder decoder(data, options, limits);
     if (decoder.run())
         return std::move(decoder.image);
     if (error)
         *error = decoder.error;
     return {};
+}
+
+QImage DecodeJpeg(std::string_view data, const JpegDecodeOptions& options, std::string* error)
+{
+    return jpeg_detail::DecodeJpegWithin(data, options, jpeg_detail::DecodeLimits{}, error);
 }
 
 } // namespace orv

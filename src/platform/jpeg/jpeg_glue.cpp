@@ -1,4 +1,5 @@
 #include "platform/jpeg/jpeg_glue.h"
+#include "platform/jpeg/jpeg_scan_work.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -78,12 +79,25 @@ void TermDestination(j_compress_ptr cinfo)
     dest->out->resize(dest->out->size() - dest->pub.free_in_buffer);
 }
 
+// The scan on hand is set up (its geometry known) and none of its data read.
+void CountScan(j_decompress_ptr cinfo, Progress& progress)
+{
+    if (cinfo->input_scan_number == progress.countedScan)
+        return;
+    progress.countedScan = cinfo->input_scan_number;
+    if (cinfo->input_scan_number > progress.limits->maxScans)
+        Fail(reinterpret_cast<j_common_ptr>(cinfo), kTooManyScans);
+    const int64_t blocks = int64_t(cinfo->MCUs_per_row) * cinfo->MCU_rows_in_scan * cinfo->blocks_in_MCU;
+    progress.visits += JpegScanVisits(blocks, cinfo->progressive_mode, cinfo->Ss, cinfo->Se, cinfo->Ah);
+    if (progress.visits > progress.limits->maxVisits)
+        Fail(reinterpret_cast<j_common_ptr>(cinfo), kTooMuchWork);
+}
+
 void ProgressMonitor(j_common_ptr cinfo)
 {
     auto* progress = reinterpret_cast<Progress*>(cinfo->progress);
-    if (cinfo->is_decompressor
-        && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
-        Fail(cinfo, "Too many scans in JPEG data");
+    if (cinfo->is_decompressor && progress->limits)
+        CountScan(reinterpret_cast<j_decompress_ptr>(cinfo), *progress);
     if (!progress->callback || !*progress->callback)
         return;
     const jpeg_progress_mgr& p = progress->pub;
@@ -146,11 +160,15 @@ void InstallStringDestination(j_compress_ptr cinfo, StringDestination& dest, std
     cinfo->dest = &dest.pub;
 }
 
-void InstallProgress(j_common_ptr cinfo, Progress& progress, const std::function<void(int)>* callback)
+void InstallProgress(j_common_ptr cinfo, Progress& progress, const std::function<void(int)>* callback,
+                     const DecodeLimits* limits)
 {
     progress.pub.progress_monitor = ProgressMonitor;
     progress.callback = callback;
+    progress.limits = limits;
     progress.lastPercent = -1;
+    progress.countedScan = 0;
+    progress.visits = 0;
     cinfo->progress = &progress.pub;
 }
 

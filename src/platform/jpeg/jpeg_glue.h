@@ -13,6 +13,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "platform/jpeg/jpeg_codec.h"
+
 namespace orv::jpeg_detail {
 
 // Every libjpeg call of a codec function runs after setjmp(errors.jump); on
@@ -45,16 +47,35 @@ struct StringDestination {
 };
 void InstallStringDestination(j_compress_ptr cinfo, StringDestination& dest, std::string& out);
 
+// What one decode may cost: its scans and their block visits
+// (JpegScanVisits), counted from the bytes before decoding when countFirst.
+struct DecodeLimits {
+    int maxScans = kJpegMaxScans;
+    int64_t maxVisits = kJpegMaxScanWork;
+    bool countFirst = true;
+};
+
+// The codec's decode within the given limits. DecodeJpeg takes the fixed
+// ones; the tests check with countFirst off that libjpeg's monitor stops a
+// decode at the same count.
+QImage DecodeJpegWithin(std::string_view data, const JpegDecodeOptions& options, const DecodeLimits& limits,
+                        std::string* error);
+
+inline constexpr const char* kTooManyScans = "Too many scans in JPEG data";
+inline constexpr const char* kTooMuchWork = "JPEG data too costly to decode (too many blocks in its scans)";
+
 // Turns libjpeg's pass counters into a rising percentage; also stops a
-// decode whose stream holds an absurd number of scans (each scan may cost a
-// pass over the whole picture).
+// decode whose scans pass the limits (each scan may walk every block of the
+// picture): the monitor is told of each scan before its data is read.
 struct Progress {
     jpeg_progress_mgr pub;
     const std::function<void(int)>* callback = nullptr;
+    const DecodeLimits* limits = nullptr;
     int lastPercent = -1;
+    int countedScan = 0;
+    int64_t visits = 0;
 };
-void InstallProgress(j_common_ptr cinfo, Progress& progress, const std::function<void(int)>* callback);
-
-inline constexpr int kMaxScans = 256;
+void InstallProgress(j_common_ptr cinfo, Progress& progress, const std::function<void(int)>* callback,
+                     const DecodeLimits* limits);
 
 } // namespace orv::jpeg_detail

@@ -10,6 +10,7 @@
 #include "fuzz/support/fuzz_input.h"
 #include "platform/jpeg/jpeg_codec.h"
 #include "support/flat_jpeg.h"
+#include "support/progressive_jpeg.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -113,6 +114,18 @@ int main(int argc, char** argv)
     Write("jpeg_decode", "grey", jpegInput(0, 0, Jpeg(scene.convertToFormat(QImage::Format_Grayscale8))));
     Write("jpeg_decode", "solid", jpegInput(2, 0, Jpeg(SolidColourPictures()(FrameInfo{2, "Yard", 1, {}}))));
     Write("jpeg_decode", "flat-large", jpegInput(0, 0, orvtest::FlatGreyJpeg(1024, 768)));
+    orvtest::ProgressiveJpegShape progressive;
+    progressive.width = 48;
+    progressive.height = 32;
+    progressive.components = 3;
+    progressive.lumaSampling = 2;
+    progressive.restartInterval = 2;
+    progressive.scans = orvtest::OrdinaryProgression(3);
+    Write("jpeg_decode", "progressive", jpegInput(0, 0, orvtest::ZeroProgressiveJpeg(progressive)));
+    progressive.components = 1;
+    progressive.restartInterval = 0;
+    progressive.scans = orvtest::RefinementScans(0, 1, 63, 40);
+    Write("jpeg_decode", "many-scans", jpegInput(2, 1, orvtest::ZeroProgressiveJpeg(progressive)));
 
     // local_recording: the file; remote_recording: the replies to 737, 738...
     const auto frames = GenerateRecording("2023031512.MJPG", FrameInfo{1, "Gate", 1, {}}, 3, SolidColourPictures());
