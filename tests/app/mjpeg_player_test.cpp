@@ -228,6 +228,22 @@ TEST_F(PlayerTest, PlaysToTheEndThenShowsTheFirstFrameStopped)
     EXPECT_EQ(player->ftlabel->Caption().rfind("Frame Time ", 0), 0u) << player->ftlabel->Caption();
 }
 
+// The frame-time label shows the time of the frame on show, also when a
+// recording is opened again at the frame it showed last.
+TEST_F(PlayerTest, TheFrameTimeLabelFollowsTheFrameOnShow)
+{
+    load(0);
+    const std::string first = player->ftlabel->Caption();
+    EXPECT_EQ(first.rfind("Frame Time ", 0), 0u) << first;
+    player->NextBtn->Click();
+    const std::string second = player->ftlabel->Caption();
+    EXPECT_NE(second, first);
+    player->PreviousBtn->Click();
+    EXPECT_EQ(player->ftlabel->Caption(), first);
+    load(0);
+    EXPECT_EQ(player->ftlabel->Caption(), first);
+}
+
 TEST_F(PlayerTest, AFrameThatDoesNotDecodeIsPassedOverWithoutAWord)
 {
     orvfake::FrameInfo camera;
@@ -372,6 +388,19 @@ TEST_F(PlayerTest, ZoomModesSizeAndCentreThePictureBetweenItsBevels)
     EXPECT_TRUE(player->ActualSizeBtn->Down());
     EXPECT_EQ(player->Image1->size(), QSize(32, 24));
     EXPECT_EQ(player->ZoomMode(), 4);
+}
+
+// The picture control paints every pixel of itself from the frame on show
+// (nothing beneath it is painted first), at every zoom.
+TEST_F(PlayerTest, ThePictureControlPaintsAllOfItselfFromTheFrame)
+{
+    load(2); // 640 x 480
+    for (gui::TToolButton* zoom : {player->ActualSizeBtn, player->FitAlwaysBtn, player->FitIfLargeBtn}) {
+        zoom->Click();
+        const QImage painted = player->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(painted, player->Image1->Picture().Image().convertToFormat(QImage::Format_RGB32))
+            << zoom->Name;
+    }
 }
 
 TEST_F(PlayerTest, AFrameOfTheSameSizeKeepsTheScrollPosition)

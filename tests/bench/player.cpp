@@ -1,36 +1,51 @@
 // The MJPEG player's read-and-show step: the real player reads a 640 x 480
 // recording frame by frame from the simulated host over loopback, decodes
 // each frame and draws it at actual size, for 5 s (rewinding at the end).
-// The baseline in the same run is the bare work of the same frames: a plain
-// loopback exchange of the same bytes and libjpeg's own decode.
+// The baseline in the same run is the same work done the plainest way, with
+// the same host: a loop of blocking exchanges of the host protocol (738, and
+// 740 at the end), libjpeg's decode of each frame at the shown size into the
+// screen's format, and a paint of it into a window.
 // Prints: player-frames <frames/s> frames/s ratio=<player / bare>
 #include "app/dialogs/mjpegplayer.h"
 #include "app/form_registry.h"
 #include "fakes/fake_camera_host.h"
 #include "fakes/fake_recordings.h"
 #include "remote/cameras/webcam_manager.h"
+#include "remote/protocol/reply_header.h"
 #include "remote/protocol/request_codes.h"
+#include "remote/protocol/request_record.h"
 
-#include "bench/bare_work.h"
 #include "bench/scenes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <arpa/inet.h>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <jpeglib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr const char* kRecording = "2023031512.MJPG";
 constexpr int kFrames = 100;
+constexpr int32_t kCamera = 1;
 
-double PlayerFramesPerSecond(const std::vector<orvfake::RecordedFrame>& frames, double seconds,
-                             const std::string& dataFolder)
+double ThreadCpuMs()
 {
-    orvfake::FakeCameraHost host;
-    host.addRecording(1, kRecording, frames);
-    host.start();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double PlayerFramesPerSecond(orvfake::FakeCameraHost& host, double seconds, const std::string& dataFolder)
+{
     orv::ConfigRecord config;
     config.SetHostAddress("127.0.0.1");
     config.SetHostPort(host.port());
@@ -46,9 +61,10 @@ double PlayerFramesPerSecond(const std::vector<orvfake::RecordedFrame>& frames, 
     auto& player = orv::FormRegistry::Instance().Get<orv::Tmjpegplayer>();
     player.resize(800, 640);
     player.show();
-    player.Load(*manager, {kRecording}, false, false, 0, 1, 0);
+    player.Load(*manager, {kRecording}, false, false, 0, kCamera, 0);
     player.ActualSizeBtn->Click();
     const int64_t start = player.FramesShown();
+    const double cpuStart = ThreadCpuMs();
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < seconds * 1000) {
@@ -58,30 +74,118 @@ double PlayerFramesPerSecond(const std::vector<orvfake::RecordedFrame>& frames, 
             player.FirstBtnClick(nullptr);
         QCoreApplication::processEvents(); // the picture's paint
     }
-    const double fps = (player.FramesShown() - start) / (clock.elapsed() / 1000.0);
+    const int64_t shown = player.FramesShown() - start;
+    const double fps = shown / (clock.elapsed() / 1000.0);
+    std::fprintf(stderr, "player-frames: %.3f ms of the GUI thread's CPU a frame\n",
+                 (ThreadCpuMs() - cpuStart) / double(std::max<int64_t>(shown, 1)));
     player.Unload();
     orv::FormRegistry::Instance().DestroyAll();
-    manager.reset();
-    host.stop();
     return fps;
 }
 
-double BareFramesPerSecond(const std::vector<orvfake::RecordedFrame>& frames, double seconds)
+// One blocking exchange: connect, the request, the header and the payload it
+// announces, "OK", the host's close.
+bool Exchange(uint16_t port, int32_t code, orv::ReplyHeader& header, std::vector<uint8_t>& payload)
 {
-    std::vector<std::vector<uint8_t>> replies;
-    for (const auto& f : frames)
-        replies.push_back(orvbench::BareReply(reinterpret_cast<const uint8_t*>(f.jpeg.data()), f.jpeg.size()));
-    orvbench::BareServer server(replies);
-    std::vector<uint8_t> pixels, buffer;
+    orv::RequestArguments args;
+    args.camera = kCamera;
+    args.text = kRecording;
+    const orv::RequestRecord request = orv::RequestRecord::Build(code, "admin", "secret", "", args);
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    const auto receive = [s](uint8_t* to, size_t size) {
+        for (size_t got = 0; got < size;) {
+            const ssize_t n = recv(s, to + got, size - got, 0);
+            if (n <= 0)
+                return false;
+            got += size_t(n);
+        }
+        return true;
+    };
+    bool whole = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+                 && send(s, request.bytes().data(), request.bytes().size(), MSG_NOSIGNAL) == ssize_t(request.kSize)
+                 && receive(header.bytes().data(), header.kSize);
+    if (whole) {
+        payload.resize(size_t(std::max(header.PayloadLength(), 0)));
+        whole = receive(payload.data(), payload.size());
+        send(s, "OK", 2, MSG_NOSIGNAL);
+        char end;
+        while (recv(s, &end, 1, 0) > 0) {
+        }
+    }
+    close(s);
+    return whole;
+}
+
+// libjpeg's decode at the smallest scale that covers the shown size, straight
+// into the screen's 32-bit format.
+QImage DecodeShown(const std::vector<uint8_t>& jpeg, QSize shown)
+{
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 1;
+    for (unsigned d : {8u, 4u, 2u})
+        if ((cinfo.image_width + d - 1) / d >= unsigned(shown.width())
+            && (cinfo.image_height + d - 1) / d >= unsigned(shown.height())) {
+            cinfo.scale_denom = d;
+            break;
+        }
+    cinfo.dct_method = JDCT_IFAST;
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    QImage picture(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = picture.scanLine(int(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return picture;
+}
+
+// A window that paints its picture.
+class PictureWindow : public QWidget {
+public:
+    PictureWindow() { setAttribute(Qt::WA_OpaquePaintEvent); }
+    QImage picture;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, picture); }
+};
+
+double BareFramesPerSecond(orvfake::FakeCameraHost& host, double seconds, QSize shown)
+{
+    PictureWindow window;
+    window.resize(shown);
+    window.show();
+    orv::ReplyHeader header;
+    std::vector<uint8_t> payload;
+    Exchange(host.port(), orv::RequestOpenRecording, header, payload);
+    const double cpuStart = ThreadCpuMs();
     QElapsedTimer clock;
     clock.start();
     long done = 0;
     while (clock.elapsed() < seconds * 1000) {
-        const size_t i = size_t(done) % frames.size();
-        orvbench::ExchangeBare(server.port(), replies[i].size(), buffer);
-        orvbench::DecodeBare(buffer.data() + 240, buffer.size() - 240, pixels);
+        if (!Exchange(host.port(), orv::RequestReadFrame, header, payload))
+            break;
+        if (header.Status() != orv::StatusSuccess) { // the end: from the first frame again
+            Exchange(host.port(), orv::RequestRewind, header, payload);
+            continue;
+        }
+        window.picture = DecodeShown(payload, shown);
+        window.repaint();
         ++done;
     }
+    std::fprintf(stderr, "player-frames: bare %.3f ms of CPU a frame\n",
+                 (ThreadCpuMs() - cpuStart) / double(std::max<long>(done, 1)));
     return done / (clock.elapsed() / 1000.0);
 }
 
@@ -97,11 +201,15 @@ int main(int argc, char** argv)
     const double seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     orvfake::FrameInfo camera;
-    camera.camera = 1;
+    camera.camera = kCamera;
     camera.cameraName = "Camera 1";
     const auto frames = orvfake::GenerateRecording(kRecording, camera, kFrames, orvbench::Scenes());
-    const double player = PlayerFramesPerSecond(frames, seconds, (home.path() + "/data").toStdString());
-    const double bare = BareFramesPerSecond(frames, seconds);
+    orvfake::FakeCameraHost host;
+    host.addRecording(kCamera, kRecording, frames);
+    host.start();
+    const double player = PlayerFramesPerSecond(host, seconds, (home.path() + "/data").toStdString());
+    const double bare = BareFramesPerSecond(host, seconds, QSize(640, 480));
+    host.stop();
     std::printf("player-frames %.1f frames/s ratio=%.2f\n", player, bare > 0 ? player / bare : 0.0);
     std::fflush(stdout);
     return 0;

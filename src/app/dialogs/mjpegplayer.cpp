@@ -62,6 +62,10 @@ void Tmjpegplayer::BuildForm()
     Bevel8 = Named(new TBevel(ScrollBox1->Client(), TBevelStyle::bsLowered), "Bevel8");
     Image1 = Named(new TImage(ScrollBox1->Client()), "Image1");
     Image1->SetBounds(0, 0, 0, 0);
+    // Its bitmap always covers it (SetBounds sizes both, and a frame is drawn
+    // over all of it), so a frame's paint is the one copy of its pixels to
+    // the window: nothing beneath it is painted first.
+    Image1->setAttribute(Qt::WA_OpaquePaintEvent);
     Bevel8->hide();
     Bevel9->hide();
     Docking().Add(ScrollBox1, TAlign::alClient);
@@ -214,6 +218,7 @@ void Tmjpegplayer::Load(tremotewebcammanager& manager, const std::vector<std::st
     framesShown_ = 0;
     layoutValid_ = false;
     ftlabel->SetCaption("");
+    labelTime_ = 0;
     pslider->SetPosition(0);
 
     reader_ = std::make_unique<tremmjpgfilereader>(manager, fileList_, fileIndex, camera);

@@ -228,6 +228,7 @@ private:
     bool tracking_ = false;
     bool layoutValid_ = false;
     double frameTime_ = 0;
+    double labelTime_ = 0; // the frame time ftlabel shows
     bool open_ = false;
     int exporting_ = 0;
     bool closing_ = false;

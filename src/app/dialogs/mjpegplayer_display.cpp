@@ -59,8 +59,11 @@ void Tmjpegplayer::updateStatus()
 {
     if (!tracking_ && reader_)
         pslider->SetPosition(reader_->GetPosition());
-    if (frameTime_ != 0)
+    // Frames of one second share their text: it is made once.
+    if (frameTime_ != 0 && frameTime_ != labelTime_) {
         ftlabel->SetCaption(FrameTimeText(frameTime_));
+        labelTime_ = frameTime_;
+    }
 }
 
 bool Tmjpegplayer::captionsOn() const { return captionSettings_ && captionSettings_->CaptionsOn(); }
