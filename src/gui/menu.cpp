@@ -9,12 +9,13 @@
 namespace orv::gui {
 
 TMenuItem::TMenuItem(const std::string& caption, TNotifyEvent onClick)
-    : OnClick(std::move(onClick)), caption_(caption), action_(new QAction(ToQString(caption)))
+    : OnClick(std::move(onClick)), caption_(caption), separator_(caption == "-"), action_(new QAction)
 {
-    if (caption == "-") {
-        separator_ = true;
+    // A separator is a line: a text on it would be drawn as a section title.
+    if (separator_)
         action_->setSeparator(true);
-    }
+    else
+        action_->setText(ToQString(caption));
     QObject::connect(action_, &QAction::triggered, [this] { triggered(); });
 }
 
@@ -48,7 +49,8 @@ TMenuItem* TMenuItem::AddSeparator() { return Add("-"); }
 void TMenuItem::SetCaption(const std::string& caption)
 {
     caption_ = caption;
-    action_->setText(ToQString(caption));
+    if (!separator_)
+        action_->setText(ToQString(caption));
     if (menu_)
         menu_->setTitle(ToQString(caption));
 }

@@ -4,6 +4,7 @@
 // list of ignored cameras; Preferences and Captions; and real clicks and
 // keys on the window.
 #include "app/dialogs/imageproc.h"
+#include "app/dialogs/mjpegplayer.h"
 #include "app/dialogs/preferences.h"
 #include "app/dialogs/ptzctl.h"
 #include "app/dialogs/showtextfile.h"
@@ -478,6 +479,51 @@ TEST_F(CommandsTest, RealClicksAndKeysReachTheCommands)
     QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.boxes.back(), "There are no cameras to stop");
+}
+
+namespace {
+// The lines of a menu tree: each "-" item a separator line of its own, no
+// item shown with "-" as its text. Returns the separators found.
+int CheckSeparators(const gui::TMenuItem& item, const std::string& path)
+{
+    int found = 0;
+    if (item.Count() > 0) {
+        const QList<QAction*> shown = const_cast<gui::TMenuItem&>(item).Menu()->actions();
+        EXPECT_EQ(shown.size(), item.Count()) << path;
+        for (int i = 0; i < item.Count() && i < shown.size(); ++i) {
+            const gui::TMenuItem& child = *item.Items(i);
+            EXPECT_EQ(shown[i]->isSeparator(), child.Caption() == "-") << path << " > " << i;
+            EXPECT_NE(shown[i]->text(), "-") << path << " > " << i;
+            if (shown[i]->isSeparator()) {
+                EXPECT_TRUE(shown[i]->text().isEmpty()) << path << " > " << i;
+                ++found;
+            }
+            found += CheckSeparators(child, path + " > " + child.Caption());
+        }
+    }
+    return found;
+}
+} // namespace
+
+// Every menu of the main window and the player (File, View, Cameras, Help,
+// the thumbnail and recordings menus) draws its "-" items as lines.
+TEST_F(CommandsTest, MenuSeparatorsAreLinesWithoutText)
+{
+    Torvmain& w = start();
+    struct Menu {
+        const char* name;
+        gui::TMenuItem& root;
+        int separators;
+    };
+    auto& player = FormRegistry::Instance().Get<Tmjpegplayer>();
+    const Menu menus[] = {
+        {"main", w.MainMenu1.Items(), 8},
+        {"thumbnails", w.ThumbnailPopup.Items(), 2},
+        {"recordings", w.RecordingsPopup.Items(), 0},
+        {"player", player.MainMenu1.Items(), 1},
+    };
+    for (const Menu& m : menus)
+        EXPECT_EQ(CheckSeparators(m.root, m.name), m.separators) << m.name;
 }
 
 TEST_F(CommandsTest, MenuTogglesKeepTheirSettings)

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QScreen>
@@ -148,6 +149,13 @@ TEST_F(QuickBarTest, MenuImageAndMenuItemsDriveTheMainWindow)
             bar->popMenu.Items().Items(i)->Click();
     EXPECT_EQ(host.log, "start;stop;restore;closed;exit;");
     EXPECT_EQ(bar->butpopup.Items().Count(), 6);
+    // Its four "-" items are lines, with no text to show.
+    int lines = 0;
+    for (QAction* a : bar->popMenu.Menu()->actions()) {
+        EXPECT_NE(a->text(), "-");
+        lines += a->isSeparator() && a->text().isEmpty();
+    }
+    EXPECT_EQ(lines, 4);
 
     host.log.clear();
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), bar->imgmenu->mapToGlobal(QPointF(5, 5)),

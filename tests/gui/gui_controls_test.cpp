@@ -11,6 +11,7 @@
 #include "gui/toolbar.h"
 #include "support/test_support.h"
 
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -111,6 +112,31 @@ TEST(GuiMenuItem, ChoosingAnItemLeavesItsCheckMarkToTheHandler)
     ofps->Action()->trigger();
     EXPECT_FALSE(ofps->Checked());
     EXPECT_FALSE(ofps->Action()->isChecked());
+}
+
+// A "-" item is a separator line: its action carries no text, which some
+// styles would draw as a section title over the line.
+TEST(GuiMenuItem, ADashIsASeparatorLineWithoutText)
+{
+    TMainMenu menu;
+    TMenuItem* file = menu.Add("&File");
+    file->Add("Print...");
+    TMenuItem* dash = file->Add("-");
+    TMenuItem* added = file->AddSeparator();
+    file->Add("E&xit");
+    for (TMenuItem* line : {dash, added}) {
+        EXPECT_TRUE(line->IsSeparator());
+        EXPECT_EQ(line->Caption(), "-");
+        EXPECT_TRUE(line->Action()->isSeparator());
+        EXPECT_TRUE(line->Action()->text().isEmpty());
+    }
+    dash->SetCaption("-"); // a caption set again stays off the line
+    EXPECT_TRUE(dash->Action()->text().isEmpty());
+    const QList<QAction*> shown = file->Menu()->actions();
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[0]->text(), "Print...");
+    EXPECT_TRUE(shown[1]->isSeparator() && shown[2]->isSeparator());
+    EXPECT_FALSE(shown[3]->isSeparator());
 }
 
 TEST(GuiMenuItem, ShortcutsOfAHiddenMenuStillReachTheForm)
