@@ -75,9 +75,10 @@ void TAlignLayout::SetExtent(QWidget* w, int extent)
 {
     if (Entry* e = find(w)) {
         e->extent = std::max(0, extent);
+        // Laid out at once, over the rectangle Qt gives the layout (below
+        // the form's menu bar), so that what is measured next is final.
         invalidate();
-        if (parentWidget())
-            setGeometry(parentWidget()->contentsRect());
+        activate();
     }
 }
 

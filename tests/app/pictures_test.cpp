@@ -602,3 +602,32 @@ TEST_F(PictureTest, TheResizeTimerKeepsTheThumbnailPanelAtLeastThirtyWide)
     ASSERT_TRUE(orvtest::waitUntil([&] { return !w.resizetimer.Enabled(); }, 10000));
     EXPECT_EQ(w.Docking().Extent(w.pagecontrol1), 30);
 }
+
+// The 2 x 2 cells are sized from the grid, which fills its page below the
+// rotation bar: at 640 x 480 and at 780 x 580 the lower cells, name strips
+// included, lie inside the page as it shows.
+TEST_F(PictureTest, TheLowerTwoByTwoCellsLieInsideTheVisiblePage)
+{
+    Torvmain& w = start();
+    w.PageControl2->setCurrentIndex(w.PageControl2->indexOf(w.QuadSheet)); // as the user picks it
+    for (const QSize size : {QSize(640, 480), QSize(780, 580)}) {
+        const std::string at = std::to_string(size.width()) + " x " + std::to_string(size.height());
+        w.resize(size);
+        ASSERT_TRUE(orvtest::waitUntil([&] { return !w.resizetimer.Enabled(); }, 10000)) << at;
+        QApplication::processEvents();
+        const QRect page(w.QuadSheet->mapTo(&w, QPoint(0, 0)), w.QuadSheet->size());
+        EXPECT_TRUE(w.rect().contains(page)) << at;
+        const QWidget* client = w.DrawGrid13->viewport();
+        const QRect grid(client->mapTo(&w, QPoint(0, 0)), client->size());
+        EXPECT_TRUE(page.contains(grid)) << at;
+        EXPECT_EQ(w.DrawGrid13->DefaultRowHeight(), w.DrawGrid13->height() / 2 - 5) << at;
+        for (int col = 0; col < 2; ++col) {
+            const gui::TRect cell = w.DrawGrid13->CellRect(col, 1);
+            ASSERT_FALSE(cell.IsEmpty()) << at << ", column " << col;
+            const QRect shown(client->mapTo(&w, QPoint(cell.Left, cell.Top)), QSize(cell.Width(), cell.Height()));
+            const QRect name(shown.left() + 6, shown.bottom() + 1 - 16, shown.width() - 22, 12);
+            EXPECT_TRUE(grid.contains(shown)) << at << ", column " << col;
+            EXPECT_TRUE(grid.contains(name)) << at << ", column " << col;
+        }
+    }
+}

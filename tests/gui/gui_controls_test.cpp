@@ -385,6 +385,32 @@ TEST(GuiAlignLayout, DocksInOrderAndTheClientTakesTheRest)
     EXPECT_EQ(client->geometry(), QRect(0, 0, 120, 90));
 }
 
+// A new extent lays the controls out at once below the form's menu bar, as
+// every later layout does: a control measured right after stands where it
+// stays.
+TEST(GuiAlignLayout, ANewExtentKeepsTheControlsBelowTheMenuBar)
+{
+    TForm form;
+    TMainMenu menu;
+    menu.Add("&File")->Add("E&xit");
+    form.SetMenu(&menu);
+    auto* right = new QWidget(&form);
+    auto* client = new QWidget(&form);
+    form.Docking().Add(right, TAlign::alRight, 50);
+    form.Docking().Add(client, TAlign::alClient);
+    form.resize(200, 120);
+    form.show();
+    QCoreApplication::processEvents();
+    const int bar = form.Docking().menuBar()->height();
+    ASSERT_GT(bar, 0);
+    EXPECT_EQ(client->geometry(), QRect(0, bar, 150, 120 - bar));
+    form.Docking().SetExtent(right, 80);
+    EXPECT_EQ(client->geometry(), QRect(0, bar, 120, 120 - bar));
+    EXPECT_EQ(right->geometry(), QRect(120, bar, 80, 120 - bar));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(client->geometry(), QRect(0, bar, 120, 120 - bar));
+}
+
 // Buttons keep the width they ask for: what does not fit wraps to a further
 // row and the docked bar grows with it; items after a stretch stand at the
 // right end of their row.
