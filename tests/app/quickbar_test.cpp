@@ -103,6 +103,16 @@ TEST_F(QuickBarTest, SizesInStepsOfOneButtonAboveItsMinimum)
     r = gui::Bounds(454, 512, 300, 200);
     bar->Sizing(WMSZ_BOTTOMRIGHT, r);
     EXPECT_EQ(Str(r.ToQRect()), "454,512 308x176");
+    // The window system sizes only a floating bar in steps: docked, the bar
+    // takes its dock rectangle whole.
+    for (const TAppBarEdge edge : {abeTop, abeLeft}) {
+        bar->SetEdge(edge);
+        EXPECT_EQ(bar->sizeIncrement(), QSize(0, 0)) << edge;
+        EXPECT_EQ(bar->baseSize(), QSize(0, 0)) << edge;
+    }
+    bar->SetEdge(abeFloat);
+    EXPECT_EQ(bar->sizeIncrement(), QSize(92, 72));
+    EXPECT_EQ(bar->baseSize(), QSize(124, 104));
 }
 
 TEST_F(QuickBarTest, LayoutGripAndMenuPlacePerEdge)

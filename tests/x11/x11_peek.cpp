@@ -66,6 +66,29 @@ std::string X11Peek::MapState(uint32_t window)
     return state;
 }
 
+std::string X11Peek::FrameRect(uint32_t window)
+{
+    xcb_window_t top = window;
+    for (;;) {
+        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, top), nullptr);
+        if (!t)
+            return "none";
+        const xcb_window_t parent = t->parent;
+        free(t);
+        if (parent == root_ || parent == XCB_WINDOW_NONE)
+            break;
+        top = parent;
+    }
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, top), nullptr);
+    if (!g)
+        return "none";
+    const int border = 2 * g->border_width;
+    const std::string rect = std::to_string(g->x) + "," + std::to_string(g->y) + " " +
+                             std::to_string(g->width + border) + "x" + std::to_string(g->height + border);
+    free(g);
+    return rect;
+}
+
 std::vector<std::string> X11Peek::WindowTypes(uint32_t window)
 {
     std::vector<std::string> names;

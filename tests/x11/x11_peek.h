@@ -24,6 +24,10 @@ public:
     // "unmapped", "unviewable" or "viewable", and whether the window manager
     // framed it (its parent is not the root).
     std::string MapState(uint32_t window);
+    // "x,y wxh" of the window's frame on the root: the window manager's
+    // frame around it (its ancestor on the root), borders included; the
+    // window itself when nobody framed it; "none" when it does not exist.
+    std::string FrameRect(uint32_t window);
     uint32_t Atom(const char* name);
     std::string AtomName(uint32_t atom);
 

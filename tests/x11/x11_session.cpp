@@ -39,7 +39,7 @@ pid_t Spawn(const char* const argv[], int keepFd = -1)
 
 } // namespace
 
-X11Session::X11Session()
+X11Session::X11Session(const std::string& screen)
 {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -47,7 +47,8 @@ X11Session::X11Session()
         return;
     }
     const std::string fd = std::to_string(fds[1]);
-    const char* xvfb[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+    const std::string depth = screen + "x24";
+    const char* xvfb[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", depth.c_str(), "-nolisten", "tcp", nullptr};
     xvfb_ = Spawn(xvfb, fds[1]);
     close(fds[1]);
     // Xvfb writes the display number once it accepts connections.

@@ -1,6 +1,7 @@
 // A private X display for the desktop tests: Xvfb on a free display number
-// (-displayfd) with a 1024 x 768 screen, and openbox as its window manager.
-// Both are started by the test binary and stopped by their process ids.
+// (-displayfd) with a screen of the given size (1024 x 768 unless the test
+// binary is told otherwise), and openbox as its window manager. Both are
+// started by the test binary and stopped by their process ids.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -13,7 +14,8 @@ namespace orvtest {
 
 class X11Session {
 public:
-    X11Session();
+    // screen: "WIDTHxHEIGHT".
+    explicit X11Session(const std::string& screen = "1024x768");
     ~X11Session();
     X11Session(const X11Session&) = delete;
     X11Session& operator=(const X11Session&) = delete;

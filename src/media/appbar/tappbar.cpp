@@ -116,9 +116,16 @@ void TAppBar::applyTrackLimits()
     setMinimumSize(std::max(0, l.minWidth), std::max(0, l.minHeight));
     setMaximumSize(std::max(std::max(0, l.minWidth), std::min(l.maxWidth, QWIDGETSIZE_MAX)),
                    std::max(std::max(0, l.minHeight), std::min(l.maxHeight, QWIDGETSIZE_MAX)));
-    // A floating bar is sized by the window manager in the bar's steps.
-    setSizeIncrement(std::max(0, Settings().HorzSizeInc()), std::max(0, Settings().VertSizeInc()));
-    setBaseSize(std::max(0, l.minWidth), std::max(0, l.minHeight));
+    // A floating bar is sized by the window manager in the bar's steps; a
+    // docked one takes its dock rectangle exactly (steps in its hints would
+    // make the manager round its length down to whole steps).
+    if (Edge() == abeFloat) {
+        setSizeIncrement(std::max(0, Settings().HorzSizeInc()), std::max(0, Settings().VertSizeInc()));
+        setBaseSize(std::max(0, l.minWidth), std::max(0, l.minHeight));
+    } else {
+        setSizeIncrement(0, 0);
+        setBaseSize(0, 0);
+    }
 }
 
 void TAppBar::SetBounds(const gui::TRect& r)
