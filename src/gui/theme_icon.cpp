@@ -6,25 +6,31 @@
 namespace orv::gui {
 
 namespace {
-// Without a desktop session's platform theme (offscreen, a bare X server)
-// Qt searches no icon folders and names no theme: search the XDG data
-// folders' "icons" too, and let the fallback theme serve alone.
+// Without a desktop session's platform theme (offscreen) Qt searches no icon
+// folders: the XDG data folders' "icons" are searched too. Whatever theme the
+// platform names (none offscreen, "hicolor" on a bare X server, the desktop's
+// own in a session; a theme without the program's names would leave drawn
+// stand-ins), the program's theme comes first and the named one serves only
+// what it lacks. Looked at again at each lookup, so a theme named later gets
+// the same treatment.
 void PrepareIconLookup()
 {
-    static bool prepared = false;
-    if (prepared)
+    static bool searched = false;
+    if (!searched) {
+        searched = true;
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& folder :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory))
+            if (!paths.contains(folder))
+                paths << folder;
+        QIcon::setThemeSearchPaths(paths);
+    }
+    const QString program = QString::fromLatin1(kProgramIconTheme);
+    const QString named = QIcon::themeName();
+    if (named == program)
         return;
-    prepared = true;
-    QStringList paths = QIcon::themeSearchPaths();
-    for (const QString& folder :
-         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory))
-        if (!paths.contains(folder))
-            paths << folder;
-    QIcon::setThemeSearchPaths(paths);
-    if (QIcon::fallbackThemeName().isEmpty())
-        QIcon::setFallbackThemeName(kFallbackIconTheme);
-    if (QIcon::themeName().isEmpty())
-        QIcon::setThemeName(kFallbackIconTheme);
+    QIcon::setThemeName(program);
+    QIcon::setFallbackThemeName(named.isEmpty() ? program : named);
 }
 } // namespace
 

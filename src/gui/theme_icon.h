@@ -1,16 +1,17 @@
-// Icons of the desktop's icon theme, found by their freedesktop names.
+// Icons of the freedesktop icon themes, found by their names.
 #pragma once
 
 #include <QIcon>
 
 namespace orv::gui {
 
-// The theme every lookup falls back to when the desktop's own theme lacks a
-// name (Debian's breeze-icon-theme, installed with the program).
-inline constexpr const char* kFallbackIconTheme = "breeze";
+// The program's icon theme (Debian's breeze-icon-theme, installed with the
+// program): its pictures are the same whatever the session names, offscreen,
+// on a bare X server or on a desktop.
+inline constexpr const char* kProgramIconTheme = "breeze";
 
-// The icon of that name in the desktop's theme, else in the fallback theme;
-// a null icon when neither has it.
+// The icon of that name in the program's theme, else in the theme the
+// session names; a null icon when neither has it.
 QIcon ThemeIcon(const char* name);
 
 } // namespace orv::gui

@@ -1,7 +1,8 @@
 // The main window's tool bars at the default 640 x 480 and wider: every
 // caption whole and apart from the others (buttons that do not fit wrap to a
-// further row), and the button pictures from the desktop's icon theme.
+// further row), and the button pictures from the program's icon theme.
 #include "app/main/button_images.h"
+#include "gui/theme_icon.h"
 #include "main_window_fixture.h"
 
 #include <QApplication>
@@ -114,4 +115,28 @@ TEST_F(MainWindowTest, ButtonPicturesComeFromTheIconThemeWhereANameFits)
     EXPECT_NE(image(ButtonImage::Connect), image(ButtonImage::Connected));
     // The buttons show their pictures.
     EXPECT_EQ(w.ToolButton4->icon().name().toStdString(), "network-connect");
+}
+
+// Whatever theme the platform names (a bare X server names "hicolor", which
+// holds none of these names), every button with a name in the table gets
+// the themed picture, from the program's theme.
+TEST(ButtonPictures, EveryNamedPictureIsThemedUnderAPlatformThemeWithoutTheNames)
+{
+    QIcon::setThemeName("hicolor");
+    QIcon::setFallbackThemeName("hicolor");
+    gui::TImageList images(24, 24);
+    AddButtonImages(images);
+    ASSERT_EQ(images.Count(), ButtonImage::Count);
+    int named = 0;
+    for (int i = 0; i < ButtonImage::Count; ++i) {
+        const char* name = ButtonImageThemeName(i);
+        if (!name)
+            continue;
+        ++named;
+        const QIcon icon = images.Icon(i);
+        EXPECT_EQ(icon.name().toStdString(), name) << i;
+        EXPECT_FALSE(icon.pixmap(24, 24).isNull()) << i;
+    }
+    EXPECT_EQ(named, 22);
+    EXPECT_EQ(QIcon::themeName().toStdString(), gui::kProgramIconTheme);
 }

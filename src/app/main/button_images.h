@@ -2,9 +2,9 @@
 // window switches between (the buttons' states: connected or not,
 // monitoring, alarms and timer on or off, patrol, Stop All).
 //
-// Each picture comes from the desktop's icon theme by its freedesktop name
-// where one fits, with Debian's Breeze theme as the fallback; a picture is
-// drawn only where no name fits or neither theme has it.
+// Each picture comes from the program's icon theme (Breeze) by its
+// freedesktop name where one fits, the same in every session; a picture is
+// drawn only where no name fits (or no theme has the name).
 #pragma once
 
 #include "gui/toolbar.h"
