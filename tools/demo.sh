@@ -58,6 +58,14 @@ else
   seconds=${ORVRC_DEMO_SECONDS:-6}
   shot=${ORVRC_DEMO_SHOT:-$(dirname "$bindir")/orvrc-demo.png}
   echo "demo: no display; running the client offscreen for $seconds seconds"
-  QT_QPA_PLATFORM=offscreen ORVRC_QUIT_AFTER_MS=$((seconds * 1000)) ORVRC_SCREENSHOT="$shot" "$bindir/orvrc"
+  # The offscreen screen is as large as a laptop's (Qt's own is 800 x 800),
+  # so that the window keeps the 1000 x 640 set above and the screenshot
+  # shows it at that size.
+  cat > "$work/screen.json" <<'JSON'
+{ "screens": [ { "name": "demo", "x": 0, "y": 0, "width": 1280, "height": 800,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }
+JSON
+  QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" ORVRC_QUIT_AFTER_MS=$((seconds * 1000)) \
+    ORVRC_SCREENSHOT="$shot" "$bindir/orvrc"
   echo "demo: screenshot of the main window: $shot"
 fi
