@@ -38,6 +38,7 @@
 #include "app/dialogs/selthumbsize.h"
 #include "app/dialogs/showtextfile.h"
 #include "app/dialogs/slistedit.h"
+#include "app/dialogs/splash1.h"
 #include "app/dialogs/userdefined.h"
 #include "app/dialogs/waitdownload.h"
 #include "app/form_registry.h"
@@ -260,6 +261,7 @@ const std::vector<GalleryEntry>& GalleryForms()
 {
     static const std::vector<GalleryEntry> forms = {
         {"Torvmain", [](GallerySample& s) { auto& f = Form<orv::Torvmain>(); f.Init(); f.resize(900, 600); SampleRecordings(f); s.Grab(f, f.PageControl2); }},
+        {"Tsplash1", [](GallerySample& s) { s.Grab(Form<orv::Tsplash1>()); }},
         {"Tselthumbsize", [](GallerySample&) { int w, h; Form<orv::Tselthumbsize>().Execute(GallerySample::Picture(320, 240), "Cam001", w, h); }},
         {"Tgetpwstring", [](GallerySample&) { Form<orv::Tgetpwstring>().AskPassword("Enter Password"); }},
         {"Tquickbar", [](GallerySample& s) { GalleryBarHost h; auto* bar = orv::gui::CreateForm<orv::Tquickbar>(h); s.Grab(*bar); delete bar; }},
