@@ -4,6 +4,7 @@
 #include "platform/files/path_text.h"
 #include "gui/color.h"
 #include "gui/file_filter.h"
+#include "gui/window_place.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -40,6 +41,7 @@ bool RunFileDialog(const FileDialogRequest& request, std::string& fileName, QFil
         dialog.setDirectory(PathToQString(request.initialDir));
     if (!request.fileName.empty())
         dialog.selectFile(PathToQString(request.fileName));
+    PlaceWhenShown(dialog);
     WaitScope wait;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
@@ -47,10 +49,13 @@ bool RunFileDialog(const FileDialogRequest& request, std::string& fileName, QFil
     return true;
 }
 
-QColor Pick(const QColor& start, QWidget* parent)
+// The colour chosen; an invalid colour when the dialog is cancelled.
+QColor Pick(const QColor& start)
 {
+    QColorDialog dialog(start);
+    PlaceWhenShown(dialog);
     WaitScope wait;
-    return QColorDialog::getColor(start, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
 }
 
 } // namespace
@@ -67,9 +72,14 @@ bool RealSaveFileDialog(const FileDialogRequest& request, std::string& fileName)
 
 bool RealFolderDialog(const std::string& title, std::string& folder)
 {
+    QFileDialog dialog(nullptr, ToQString(title), PathToQString(folder));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    PlaceWhenShown(dialog);
     WaitScope wait;
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, ToQString(title), PathToQString(folder),
-                                                             QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString chosen = dialog.selectedFiles().front();
     if (chosen.isEmpty())
         return false;
     folder = PathFromQString(chosen);
@@ -115,7 +125,7 @@ bool RealFontDialog(TFont& font)
     for (QCheckBox* box : {bold, italic, underline, strikeOut})
         QObject::connect(box, &QCheckBox::toggled, &dialog, [&] { showSample(); });
     QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
-        const QColor chosen = Pick(color, &dialog);
+        const QColor chosen = Pick(color);
         if (chosen.isValid()) {
             color = chosen;
             showSample();
@@ -134,6 +144,7 @@ bool RealFontDialog(TFont& font)
                        static_cast<QWidget*>(sample), static_cast<QWidget*>(buttons)})
         layout->addWidget(w);
     showSample();
+    PlaceWhenShown(dialog);
     WaitScope wait;
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -147,7 +158,7 @@ bool RealFontDialog(TFont& font)
 
 bool RealColorDialog(TColor& color)
 {
-    const QColor chosen = Pick(ToQColor(color), nullptr);
+    const QColor chosen = Pick(ToQColor(color));
     if (!chosen.isValid())
         return false;
     color = FromQColor(chosen);

@@ -4,6 +4,7 @@
 #include "gui/canvas.h"
 #include "gui/menu.h"
 #include "gui/services.h"
+#include "gui/window_place.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -114,8 +115,28 @@ int TForm::RunModalLoop()
     return modalResult_;
 }
 
+void TForm::SetPlace(QPoint frameTopLeft)
+{
+    place_ = frameTopLeft;
+    hiddenAt_.reset();
+    if (isVisible() && isWindow() && autoPlace_)
+        PlaceWindow(*this, opener_ ? opener_.data() : OpeningWindow(this), place_);
+}
+
+void TForm::placeWindow()
+{
+    placedSize_ = size();
+    PlaceWindow(*this, opener_.data(), place_);
+}
+
 void TForm::setVisible(bool visible)
 {
+    if (visible && !isVisible() && isWindow() && autoPlace_) {
+        if (place_ && hiddenAt_ && pos() != *hiddenAt_)
+            place_ = pos(); // moved by code while hidden: its new place
+        opener_ = OpeningWindow(this); // before showing changes the active window
+        placeWindow();
+    }
     if (visible && !isVisible() && isWindow() && windowModality() == Qt::NonModal) {
         // Qt blocks every window outside the modal one, also those shown
         // after it; a transient of the modal window is not blocked.
@@ -138,15 +159,23 @@ void TForm::showEvent(QShowEvent* e)
         qApp->installEventFilter(this);
         previewInstalled_ = true;
     }
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         Fire(OnShow, this);
+        // A form that sized itself as it showed is placed again, before
+        // the window system maps it.
+        if (isWindow() && autoPlace_ && size() != placedSize_)
+            placeWindow();
+    }
 }
 
 void TForm::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
+        if (place_ && isWindow())
+            place_ = hiddenAt_ = pos(); // where the user left it
         Fire(OnHide, this);
+    }
 }
 
 void TForm::closeEvent(QCloseEvent* e)

@@ -6,6 +6,9 @@
 //   restores it;
 // - closing asks OnCloseQuery, then OnClose with an action (caHide default,
 //   caNone keeps the form open); closing the main form ends the application;
+// - a form opens at the place it gives (SetPlace) where that fits the
+//   screen's available area, else centred on the window that opens it, and
+//   always within the available area (window_place.h);
 // - ShowModal runs through the modal service and ends when ModalResult is set;
 // - with KeyPreview the form sees key presses before its controls;
 // - Enter presses the focused push button, else the form's default button
@@ -16,7 +19,9 @@
 #include "gui/events.h"
 #include "gui/services.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 class QMenuBar;
@@ -57,7 +62,17 @@ public:
 
     // A form shown while another runs modally stays within the user's reach
     // (its progress box, a tool window it opens): it stands above that form.
+    // A form about to show goes to its place.
     void setVisible(bool visible) override;
+
+    // The place the form gives for its frame's top-left corner, in screen
+    // coordinates (moves a shown form at once). A form hidden again keeps
+    // the place it was moved to; a form that gives none opens centred on
+    // the window that opens it, each time.
+    void SetPlace(QPoint frameTopLeft);
+    const std::optional<QPoint>& Place() const { return place_; }
+    // Off for a window that places itself (the main window, a desktop bar).
+    void SetAutoPlace(bool on) { autoPlace_ = on; }
 
     bool KeyPreview = false;
 
@@ -81,8 +96,15 @@ protected:
 private:
     TAlignLayout* docking_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    void placeWindow();
+
     int modalResult_ = 0;
     bool inModal_ = false;
+    bool autoPlace_ = true;
+    std::optional<QPoint> place_;
+    std::optional<QPoint> hiddenAt_; // where the form with a place was hidden
+    QPointer<QWidget> opener_; // the window that opened the shown form
+    QSize placedSize_;         // the size the form had when it was placed
     bool previewInstalled_ = false;
 };
 

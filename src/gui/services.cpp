@@ -7,10 +7,12 @@
 #include "gui/file_filter.h"
 #include "gui/form.h"
 #include "gui/sound_player.h"
+#include "gui/window_place.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QScreen>
@@ -20,9 +22,26 @@ namespace orv::gui {
 
 namespace {
 
+// A box opens centred on the window that raised it (the dialog running, not
+// the main window), within the screen's available area.
+class PlacedMessageBox : public QMessageBox {
+public:
+    PlacedMessageBox() : opener_(OpeningWindow(this)) {}
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e); // sizes the box to its text
+        PlaceWindow(*this, opener_.data(), std::nullopt);
+    }
+
+private:
+    QPointer<QWidget> opener_;
+};
+
 int RealMessageBox(const MessageRequest& r)
 {
-    QMessageBox box;
+    PlacedMessageBox box;
     const std::string& title = r.caption.empty() ? Application::instance().title() : r.caption;
     box.setWindowTitle(ToQString(title));
     box.setText(ToQString(r.text));
@@ -76,6 +95,7 @@ GuiServices DefaultServices()
     s.printTarget = DefaultPrintTarget;
     s.printerSetup = [](QPrinter& printer) {
         QPrintDialog dialog(&printer);
+        PlaceWhenShown(dialog);
         WaitScope wait; // a modal dialog is a nested loop like any other wait
         return dialog.exec() == QDialog::Accepted;
     };

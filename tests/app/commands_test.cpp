@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -582,10 +583,14 @@ TEST_F(CommandsTest, TheRecordingsPageListsTheCurrentCamerasRecordings)
 }
 
 // The extra-function window stands right of its button and 270 pixels above
-// its bottom; the pan/tilt/zoom window 182 above, placed the first time only.
+// its bottom; the pan/tilt/zoom window 182 above, placed the first time only
+// (the main window stands low enough on the screen for both places to fit).
 TEST_F(CommandsTest, TheFunctionWindowsStandBesideTheirButtons)
 {
     Torvmain& w = connected();
+    w.resize(640, 480);
+    w.move(0, 300);
+    QApplication::processEvents();
     auto& functions = FormRegistry::Instance().Get<Tuserdefined>();
     auto& ptz = FormRegistry::Instance().Get<Tptzctl>();
     const QPoint udCorner = w.udbutton->mapToGlobal(QPoint(w.udbutton->width(), w.udbutton->height()));
@@ -604,6 +609,26 @@ TEST_F(CommandsTest, TheFunctionWindowsStandBesideTheirButtons)
     ptz.move(10, 10); // moved by the user: stays there
     w.ptzbtn->Click();
     EXPECT_EQ(ptz.pos(), QPoint(10, 10));
+}
+
+// A place beside the button that does not fit the screen (the main window
+// at its top, the window would stand above it) gives way: the window opens
+// centred on the main window, within the screen's available area.
+TEST_F(CommandsTest, AFunctionWindowWhosePlaceDoesNotFitIsCentredOnTheMainWindow)
+{
+    Torvmain& w = connected();
+    w.resize(640, 480);
+    w.move(0, 0);
+    QApplication::processEvents();
+    auto& functions = FormRegistry::Instance().Get<Tuserdefined>();
+    const QPoint udCorner = w.udbutton->mapToGlobal(QPoint(w.udbutton->width(), w.udbutton->height()));
+    ASSERT_LT(udCorner.y() - 270, 0);
+    w.udbutton->Click();
+    ASSERT_TRUE(functions.isVisible());
+    const QRect area = functions.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(functions.frameGeometry()));
+    EXPECT_EQ(functions.frameGeometry().center(), w.frameGeometry().center());
+    w.udbutton->Click();
 }
 
 // A right click on the enhancer button opens its settings on the window's

@@ -446,6 +446,7 @@ TEST_F(PlayerTest, FlipAndEnhancerRedrawTheFrameOnShow)
 TEST_F(PlayerTest, TheEnhancerWindowIsBoundToThePlayerUntilItCloses)
 {
     load(0);
+    player->move(0, 200); // room on the screen for the window beside the button
     QTest::mousePress(player->EnhanceBtn, Qt::RightButton);
     QTest::mouseRelease(player->EnhanceBtn, Qt::RightButton);
     Timageproc& enhancer = FormRegistry::Instance().Get<Timageproc>();

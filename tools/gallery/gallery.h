@@ -7,6 +7,7 @@
 
 #include "gui/form.h"
 #include "gui/page_control.h"
+#include "gui/services.h"
 #include "remote/settings/config_record.h"
 #include "remote/settings/diskman_record.h"
 #include "remote/settings/extra1_record.h"
@@ -23,7 +24,8 @@ class GalleryCapture;
 
 class GallerySample {
 public:
-    explicit GallerySample(GalleryCapture& capture) : capture_(capture) {}
+    // The records hold the sample values.
+    explicit GallerySample(GalleryCapture& capture);
 
     // The program folder of the run: a scratch folder (ORVRC_HOME) that the
     // sample files go to, also the current folder.
@@ -54,5 +56,12 @@ struct GalleryEntry {
 
 // The table of gallery_forms.cpp.
 const std::vector<GalleryEntry>& GalleryForms();
+
+// The services of a gallery run: every box answered with its default button
+// (its text echoed on stderr), a modal form pictured and cancelled, the file,
+// folder, font and colour dialogs cancelled, printing to pictures, nothing
+// opened or started, the clock at 15 March 2023 12:00, 24-bit colour, no
+// splash pause.
+orv::gui::GuiServices GalleryServices(GalleryCapture& capture);
 
 } // namespace orvgallery

@@ -58,6 +58,8 @@ void GalleryCapture::Grab(orv::gui::TForm& form, orv::gui::TPageControl* pages)
     const bool wasVisible = form.isVisible();
     form.show();
     Settle();
+    if (OnShown)
+        OnShown(form);
     if (!pages)
         pages = OnlyPageControl(form);
     if (!pages || pages->PageCount() < 2) {

@@ -6,6 +6,7 @@
 #include "gui/page_control.h"
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ public:
     explicit GalleryCapture(const QString& folder) : folder_(folder) {}
 
     void Grab(orv::gui::TForm& form, orv::gui::TPageControl* pages);
+
+    // Called with each form once it shows, before it is pictured (a test
+    // looks at where it opened).
+    std::function<void(orv::gui::TForm&)> OnShown;
 
     struct Shot {
         QString file;

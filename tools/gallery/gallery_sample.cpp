@@ -7,9 +7,23 @@
 #include <QFile>
 #include <QPainter>
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace orvgallery {
+
+GallerySample::GallerySample(GalleryCapture& capture) : capture_(capture)
+{
+    Config.SetSelectedHostName("Front Office");
+    Config.SetHostAddress("192.168.0.20");
+    Config.SetHostPort(8888);
+    Config.SetUserName("operator");
+    Config.SetPassword("secret");
+    Config.SetRefreshInterval(500);
+    Config.SetAutoConnect(true);
+    Config.SetNoVersionCheck(true); // the main window's start reaches out to nobody
+}
 
 std::string GallerySample::Home() const { return QDir::currentPath().toStdString(); }
 
@@ -35,5 +49,30 @@ QImage GallerySample::Picture(int width, int height)
 }
 
 void GallerySample::Grab(orv::gui::TForm& form, orv::gui::TPageControl* pages) { capture_.Grab(form, pages); }
+
+orv::gui::GuiServices GalleryServices(GalleryCapture& capture)
+{
+    using namespace orv::gui;
+    GuiServices fixed;
+    fixed.messageBox = [](const MessageRequest& r) {
+        std::fprintf(stderr, "orvrc-gallery: box: %s\n", r.text.c_str());
+        return DefaultButtonOf(r.buttons);
+    };
+    fixed.runModal = [&capture](TForm& form) {
+        capture.Grab(form, nullptr);
+        return static_cast<int>(mrCancel);
+    };
+    fixed.openFile = fixed.saveFile = [](const FileDialogRequest&, std::string&) { return false; };
+    fixed.selectFolder = [](const std::string&, std::string&) { return false; };
+    fixed.chooseFont = [](TFont&) { return false; };
+    fixed.chooseColor = [](TColor&) { return false; };
+    fixed.printTarget = [] { return std::make_unique<ImagePrintTarget>(); };
+    fixed.shellOpen = [](const std::string&) { return false; };
+    fixed.startProcess = [](const std::string&, const std::vector<std::string>&) { return false; };
+    fixed.now = [] { return 45000.5; }; // 15 March 2023, 12:00
+    fixed.colorDepth = [] { return 24; };
+    fixed.splashPause = [](uint32_t) {};
+    return fixed;
+}
 
 } // namespace orvgallery

@@ -17,30 +17,7 @@
 #include <cstdlib>
 #include <set>
 
-namespace {
-
 using namespace orv::gui;
-
-// Every box answers with its default button; its text goes to stderr.
-int AnswerBox(const MessageRequest& r)
-{
-    std::fprintf(stderr, "orvrc-gallery: box: %s\n", r.text.c_str());
-    return DefaultButtonOf(r.buttons);
-}
-
-void SetSampleRecords(orvgallery::GallerySample& s)
-{
-    s.Config.SetSelectedHostName("Front Office");
-    s.Config.SetHostAddress("192.168.0.20");
-    s.Config.SetHostPort(8888);
-    s.Config.SetUserName("operator");
-    s.Config.SetPassword("secret");
-    s.Config.SetRefreshInterval(500);
-    s.Config.SetAutoConnect(true);
-    s.Config.SetNoVersionCheck(true); // the main window's start reaches out to nobody
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -80,29 +57,12 @@ int main(int argc, char** argv)
     });
 
     orvgallery::GalleryCapture capture(out);
-    GuiServices fixed;
-    fixed.messageBox = AnswerBox;
-    fixed.runModal = [&](TForm& form) {
-        capture.Grab(form, nullptr);
-        return static_cast<int>(mrCancel);
-    };
-    fixed.openFile = fixed.saveFile = [](const FileDialogRequest&, std::string&) { return false; };
-    fixed.selectFolder = [](const std::string&, std::string&) { return false; };
-    fixed.chooseFont = [](TFont&) { return false; };
-    fixed.chooseColor = [](TColor&) { return false; };
-    fixed.printTarget = [] { return std::make_unique<ImagePrintTarget>(); };
-    fixed.shellOpen = [](const std::string&) { return false; };
-    fixed.startProcess = [](const std::string&, const std::vector<std::string>&) { return false; };
-    fixed.now = [] { return 45000.5; }; // 15 March 2023, 12:00
-    fixed.colorDepth = [] { return 24; };
-    fixed.splashPause = [](uint32_t) {};
-    ScopedServices services(fixed);
+    ScopedServices services(orvgallery::GalleryServices(capture));
 
     for (const orvgallery::GalleryEntry& entry : orvgallery::GalleryForms()) {
         if (!only.empty() && !only.count(entry.form))
             continue;
         orvgallery::GallerySample sample(capture);
-        SetSampleRecords(sample);
         const size_t before = capture.Shots().size();
         try {
             entry.show(sample);

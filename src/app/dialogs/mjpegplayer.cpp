@@ -1,10 +1,13 @@
 // The player's form, its opening and closing, and the frame commands.
 #include "app/dialogs/mjpegplayer.h"
 
+#include "gui/window_place.h"
+
 #include "app/dialogs/imageproc.h"
 #include "app/dialogs/mjpegplayer_geometry.h"
 #include "app/form_registry.h"
 #include "gui/theme_icon.h"
+#include "gui/window_place.h"
 #include "remote/messages/messages.h"
 #include "remote/recordings/recording_error.h"
 #include "remote/recordings/remote_mjpeg_reader.h"
@@ -193,7 +196,7 @@ void Tmjpegplayer::Open(tremotewebcammanager& manager, const std::vector<std::st
     }
     // Centred on the main window.
     if (TForm* main = TForm::MainForm(); main && main != this && main->isVisible())
-        move(main->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+        SetPlace(gui::CentredOn(*this, *main));
     if (!closing_) // not closed from outside while the first frame was read
         ShowModal();
     Unload();

@@ -180,7 +180,7 @@ void Tmjpegplayer::EnhanceBtnMouseDown(QObject*, TMouseButton button, TShiftStat
         return;
     Timageproc& enhancer = FormRegistry::Instance().Get<Timageproc>();
     const QPoint at = EnhanceBtn->mapToGlobal(QPoint(EnhanceBtn->width() + 5, -100));
-    enhancer.move(at);
+    enhancer.SetPlace(at);
     enhancer.OnChange = [this](QObject*) { redisplay(); };
     enhancer.Setup(Cutoff, Depth);
 }

@@ -70,7 +70,7 @@ void Tsplash1::FormCreate(QObject*)
         }
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+        SetPlace(screen->geometry().center() - rect().center());
 }
 
 } // namespace orv

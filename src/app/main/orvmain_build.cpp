@@ -39,6 +39,7 @@ void Torvmain::BuildForm()
     setObjectName("orvmain");
     SetCaption("Orvalen Remote Control");
     resize(640, 480);
+    SetAutoPlace(false); // the window's own placement (window_placement.h)
     KeyPreview = true;
     AddButtonImages(ImageList1);
     buildMenus();

@@ -86,7 +86,7 @@ void Torvmain::udbuttonClick(QObject*)
     beginCommand();
     Tuserdefined& panel = userDefinedPanel();
     const QPoint corner = udbutton->mapToGlobal(QPoint(udbutton->width(), udbutton->height()));
-    panel.move(corner.x() + 5, corner.y() - 270);
+    panel.SetPlace(QPoint(corner.x() + 5, corner.y() - 270));
     if (udbutton->Down()) {
         panel.show();
         panel.raise();
@@ -101,7 +101,7 @@ void Torvmain::ptzbtnClick(QObject*)
     Tptzctl& panel = ptzPanel();
     if (!ptzPlaced_) {
         const QPoint corner = ptzbtn->mapToGlobal(QPoint(ptzbtn->width(), ptzbtn->height()));
-        panel.move(corner.x() + 5, corner.y() - 182);
+        panel.SetPlace(QPoint(corner.x() + 5, corner.y() - 182));
         ptzPlaced_ = true;
     }
     if (ptzbtn->Down()) {

@@ -68,6 +68,7 @@ int SideOfHit(int hit)
 TAppBar::TAppBar(QWidget* parent, std::unique_ptr<AppBarPlatformShell> s)
     : detail::AppBarPorts(std::move(s)), gui::TForm(parent), AppBarLogic(*barShell, *barScreen, *this)
 {
+    SetAutoPlace(false); // the rules place the bar
     barShell->Notify = [this](uint32_t n, intptr_t l) {
         if (created_)
             ShellNotification(n, l);
