@@ -148,6 +148,9 @@ TEST_F(StepsTest, StepsActAsTheUserWould)
 // items go by their member names.
 TEST_F(StepsTest, StepsReachTheModalFormAndWhatItShowsNotWhatIsBehind)
 {
+    // The settings name a host, so that the start timer (which asks for one
+    // when none is set) has nothing to say, however long the steps take.
+    editConfig([](ConfigRecord& c) { c.SetHostAddress("127.0.0.1"); });
     Torvmain& w = start();
     StepsDriver driver(w, {});
     Tmjpegplayer& player = FormRegistry::Instance().Get<Tmjpegplayer>();
