@@ -6,6 +6,8 @@
 #include "platform/jpeg/jpeg_codec.h"
 #include "remote/messages/messages.h"
 
+#include <utility>
+
 namespace orv {
 
 using namespace gui;
@@ -39,21 +41,21 @@ void tacprinter::SetColumns(int32_t n)
     columns_ = n;
 }
 
-bool tacprinter::PrintPicture(const QImage& bitmap, std::string_view jpeg, int screenBitsPerPixel,
-                              const std::string& caption)
+bool tacprinter::PrintPicture(QImage bitmap, std::string_view jpeg, int screenBitsPerPixel, std::string caption)
 {
     if (screenBitsPerPixel >= 9)
-        return AddPicture(bitmap, caption);
+        return AddPicture(std::move(bitmap), std::move(caption));
     // A palette screen's picture holds the screen's few colours: print from
-    // the JPEG bytes instead, in full colour at full size.
+    // the JPEG bytes instead, in full colour at full size. The bytes are
+    // read here, before any page is opened.
     std::string error;
-    const QImage decoded = DecodeJpeg(jpeg, JpegDecodeOptions{}, &error);
+    QImage decoded = DecodeJpeg(jpeg, JpegDecodeOptions{}, &error);
     if (decoded.isNull())
         throw PrinterError("The picture cannot be printed: " + error);
-    return AddPicture(decoded, caption);
+    return AddPicture(std::move(decoded), std::move(caption));
 }
 
-bool tacprinter::AddPicture(const QImage& bitmap, const std::string& caption)
+bool tacprinter::AddPicture(QImage bitmap, std::string caption)
 {
     if (!open_) {
         try {

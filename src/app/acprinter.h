@@ -43,12 +43,16 @@ public:
     // screen the picture is taken from its JPEG bytes, decoded anew at full
     // size in 24-bit colour; otherwise its bitmap is taken as it is. False
     // when no page could be opened because the user chose no file for it.
-    bool PrintPicture(const QImage& bitmap, std::string_view jpeg, int screenBitsPerPixel,
-                      const std::string& caption);
+    // The printer works on its own copies: opening a page may run a file
+    // dialog, whose event loop goes on delivering pictures and may replace
+    // or free the caller's.
+    bool PrintPicture(QImage bitmap, std::string_view jpeg, int screenBitsPerPixel, std::string caption);
     // Places the bitmap into the next cell, opening a page when none is open;
     // the page is printed once its last cell is filled. False, placing
-    // nothing, when the user chose no file for a new page.
-    bool AddPicture(const QImage& bitmap, const std::string& caption);
+    // nothing, when the user chose no file for a new page. Takes its own
+    // copies, as PrintPicture does (a QImage copy shares the pixels until
+    // either side writes).
+    bool AddPicture(QImage bitmap, std::string caption);
 
     // Opens a page: a new document of the target. "Zero pics per page!" when
     // there are no cells.

@@ -163,12 +163,15 @@ void PdfFilePrintTarget::BeginDoc(const std::string& title)
 {
     if (Printing())
         throw PrintError("Printing in progress");
+    // The file dialog's loop runs anything else meanwhile: keep nothing of
+    // the caller's by reference across it.
+    const std::string docName = title;
     const std::string file = nextFile_();
     if (file.empty())
         throw PrintCancelled();
     file_ = file;
     printer_->setOutputFileName(PathToQString(file_));
-    begin(title);
+    begin(docName);
 }
 
 std::string PdfFilePrintTarget::Description() const { return "PDF files"; }

@@ -1,14 +1,21 @@
 // The main window's printing commands on the picture printer it makes at
 // start-up: the current picture printed (from its JPEG bytes on an 8-bit
 // screen), page setup stored only once the printer took it, the print
-// dialog only for a print queue, the status dialog, send and cancel, and the
-// page still open at close printed.
+// dialog only for a print queue, the status dialog, send and cancel, the
+// page still open at close printed, and pictures that keep arriving while
+// the page's file is chosen in the real file dialog.
 #include "app/dialogs/pagesetup.h"
 #include "app/dialogs/printstatus.h"
 #include "main_window_fixture.h"
 #include "platform/jpeg/jpeg_codec.h"
+#include "support/run_tool.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QTimer>
 
 using namespace orv;
 using orvtest::MainWindowTest;
@@ -227,4 +234,75 @@ TEST_F(PrintCommandsTest, APageStillOpenAtCloseIsPrinted)
     w.close();
     EXPECT_FALSE(w.Printer()->Open());
     EXPECT_EQ(target->Documents().size(), 1u);
+}
+
+// With no print queue the page's PDF is chosen in the file dialog, whose own
+// event loop goes on delivering pictures: the one on show is replaced (and
+// freed) while the dialog is open. The page still prints the picture the
+// command was given.
+TEST_F(PrintCommandsTest, PicturesArrivingWhileThePagesFileIsChosenDoNotTouchThePrintedOne)
+{
+    ORV_REQUIRE_PROGRAM("pdftoppm");
+    const orvtest::ScopedEnv unattended("ORVRC_PRINT_DIR", ""); // the dialog, not a folder set
+    gui::ScopedServices pdf({.printTarget = [] {
+        return std::unique_ptr<gui::TPrintTarget>(std::make_unique<gui::PdfFilePrintTarget>(gui::ChoosePrintFile));
+    }});
+    host.setCameras({orvfake::NamedCamera("Cam 1")});
+    useHost(false, 20);
+    Torvmain& w = start();
+    w.PageControl2->SetActivePage(w.SinglePictureSheet);
+    connect();
+    ASSERT_EQ(w.CurrentCamera(), 1);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return w.CurrentPictureObject() && !w.CurrentPictureObject()->Empty(); },
+                                   10000));
+    const QImage onShow = w.CurrentPictureObject()->Bitmap();
+    const QColor printedColour(onShow.pixel(onShow.width() / 2, onShow.height() / 2));
+    const CurrentPicture* atClick = w.CurrentPictureObject();
+
+    // The user waits in the dialog until new pictures came, then saves under
+    // the name proposed.
+    int pollsAtOpen = -1;
+    bool delivered = false;
+    QElapsedTimer open;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (pollsAtOpen < 0) {
+            pollsAtOpen = host.countOf(700);
+            open.start();
+        }
+        if (open.elapsed() > 10000) { // no picture came: give up rather than hang
+            user.stop();
+            QMetaObject::invokeMethod(dialog, "reject");
+            return;
+        }
+        if (host.countOf(700) < pollsAtOpen + 3 || w.CurrentPictureObject() == atClick)
+            return;
+        delivered = true;
+        user.stop();
+        QMetaObject::invokeMethod(dialog, "accept"); // as the Save button does
+    });
+    user.start(10);
+    w.Print2->Click();
+    user.stop();
+    ASSERT_TRUE(delivered) << "no picture came while the dialog was open";
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_FALSE(w.Printer()->Open()); // one picture a page: printed
+    const std::string file = dynamic_cast<gui::PdfFilePrintTarget&>(w.Printer()->Target()).LastFile();
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(file))) << file;
+
+    const QString info = QString::fromStdString(orvtest::runTool("pdfinfo", {file}));
+    EXPECT_TRUE(info.contains(QRegularExpression("\\nPages: +1\\n"))) << info.toStdString();
+    const std::string prefix = home.file("page");
+    orvtest::runTool("pdftoppm", {"-r", "30", "-png", "-singlefile", file, prefix});
+    const QImage page(QString::fromStdString(prefix + ".png"));
+    ASSERT_FALSE(page.isNull());
+    const QColor printed(page.pixel(page.width() / 2, page.height() / 2));
+    EXPECT_LT(std::abs(printed.red() - printedColour.red()) + std::abs(printed.green() - printedColour.green())
+                  + std::abs(printed.blue() - printedColour.blue()),
+              40)
+        << "printed " << printed.name().toStdString() << ", on show at the click "
+        << printedColour.name().toStdString();
 }

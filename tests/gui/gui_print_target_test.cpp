@@ -113,6 +113,22 @@ TEST(GuiPrintTarget, AbortedPdfLeavesNoFileAndEachDocumentGetsANewName)
     EXPECT_EQ(first, home.file("print-0001.pdf"));
 }
 
+// Choosing the file may run a dialog, whose loop runs anything meanwhile:
+// the document keeps the title it was begun with.
+TEST(GuiPrintTarget, TheTitleIsTheOneGivenWhateverHappensWhileTheFileIsChosen)
+{
+    orvtest::ScratchHome home;
+    const std::string file = home.file("titled.pdf");
+    std::string title = "Event Log";
+    PdfFilePrintTarget target([&] {
+        title = "a text that took the title's place while the dialog was open";
+        return file;
+    });
+    target.BeginDoc(title);
+    target.EndDoc();
+    EXPECT_EQ(InfoField("\n" + orvtest::runTool("pdfinfo", {file}), "Title"), "Event Log");
+}
+
 TEST(GuiPrintTarget, APdfThatCannotBeWrittenIsReportedAndNotLeftBehind)
 {
     orvtest::ScratchHome home;

@@ -29,10 +29,12 @@ void Torvmain::Print2Click(QObject*)
         ShowMessage(LoadResString(msg::NothingOnDisplay));
         return;
     }
-    const std::vector<uint8_t>& jpeg = currentPicture_->Jpeg();
-    printer_->PrintPicture(currentPicture_->Bitmap(),
-                           std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()), colorDepth_,
-                           "");
+    // Copies of the command's own: opening the page may run the file dialog,
+    // whose loop goes on delivering pictures that replace the one on show.
+    const QImage picture = currentPicture_->Bitmap();
+    const std::vector<uint8_t> jpeg = currentPicture_->Jpeg();
+    printer_->PrintPicture(picture, std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()),
+                           colorDepth_, "");
 }
 
 void Torvmain::Printselectedpictures1Click(QObject*)
