@@ -2,7 +2,7 @@
 // "open|FORM" step does: each runs modally; the alarm editor shows the main
 // window's GALMSET, the FTP dialog goes through the main window's handler,
 // and the mask editor works in the current camera's folder on its
-// lastpic.jpg.
+// lastpic.jpg, and makes that folder when it saves into it.
 #include "app/dialogs/alarmedit.h"
 #include "app/dialogs/ftpsettingdlg.h"
 #include "app/dialogs/ledcolors.h"
@@ -115,4 +115,29 @@ TEST_F(MainWindowTest, TheMaskEditorWorksInTheCurrentCamerasFolder)
     EXPECT_TRUE(maskPath.empty());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "The camera's name does not name a folder: no mask can be edited for it");
+}
+
+// Nothing makes a camera's folder before something is written into it: the
+// mask editor's save makes it.
+TEST_F(MainWindowTest, TheMaskEditorSavesIntoACameraFolderNotMadeYet)
+{
+    useHost(false);
+    editConfig([](ConfigRecord& c) { c.SetConnectWithMonitoringOff(true); });
+    Torvmain& w = start(false);
+    connect();
+    ASSERT_EQ(w.CurrentCamera(), 1);
+    const QString folder =
+        QString::fromStdString(w.Manager()->DataFolder() + "/" + w.Manager()->GetCamera(1)->Record().Name());
+    ASSERT_FALSE(QDir(folder).exists());
+    modalAnswer = [&](gui::TForm& form) {
+        auto& f = dynamic_cast<Tmaskedit&>(form);
+        f.PaintAt(10, 10);
+        f.SaveBtn->Click(); // "Save Mask and Exit"
+        return f.ModalResult();
+    };
+    OpenEditorForm("Tmaskedit", w);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const QImage saved(folder + "/mask.bmp");
+    EXPECT_EQ(saved.size(), QSize(320, 240));
+    EXPECT_EQ(saved.pixel(10, 10), qRgb(255, 0, 0));
 }

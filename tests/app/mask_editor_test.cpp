@@ -6,9 +6,13 @@
 #include "app/dialogs/maskedit.h"
 #include "app/form_registry.h"
 #include "modal_script.h"
+#include "platform/files/ensure_directory.h"
 #include "platform/jpeg/jpeg_codec.h"
+#include "support/read_only_folder.h"
 #include "support/test_files.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QTest>
@@ -139,7 +143,17 @@ int CountOf(const QImage& image, QRgb colour, QRect area = QRect())
 }
 
 struct MaskEditorTest : ::testing::Test {
-    void TearDown() override { FormRegistry::Instance().DestroyAll(); }
+    // A folder that cannot be made is reported as the program reports it.
+    void SetUp() override
+    {
+        previousReporter = SetFolderErrorReporter(
+            [](const std::string& text) { gui::MessageDlg(text, gui::TMsgDlgType::mtError, gui::mbOK); });
+    }
+    void TearDown() override
+    {
+        FormRegistry::Instance().DestroyAll();
+        SetFolderErrorReporter(previousReporter);
+    }
     Tmaskedit& editor() { return FormRegistry::Instance().Get<Tmaskedit>(); }
     // Runs the editor on the folder and its lastpic.jpg; the step acts in it.
     bool edit(const std::string& folderPath, std::function<int(Tmaskedit&)> step, bool halfTurn = false)
@@ -157,6 +171,7 @@ struct MaskEditorTest : ::testing::Test {
     }
     orvtest::ScratchFolder folder;
     ModalScript script;
+    FolderErrorReporter previousReporter;
 };
 
 } // namespace
@@ -352,27 +367,60 @@ TEST_F(MaskEditorTest, ClosingWithChangesAsks)
     EXPECT_EQ(ReadWithPeer(mask).red, Square(Rect(1, 1, 9, 9)));
 }
 
-TEST_F(MaskEditorTest, AMaskThatCannotBeWrittenIsReportedAndKept)
+// A camera's folder exists only once something wrote into it: saving makes
+// it (one level, as the data folder is made).
+TEST_F(MaskEditorTest, SavingMakesTheMissingMaskFolder)
 {
-    const std::string missing = folder.file("no-such-camera");
-    script.boxAnswers = {mrOk, mrYes, mrOk, mrNo};
-    EXPECT_FALSE(edit(missing, [&](Tmaskedit& f) {
+    const std::string camera = folder.file("Cam 1");
+    EXPECT_TRUE(edit(camera, [](Tmaskedit& f) {
         f.PaintAt(50, 50);
         f.SaveBtn->Click();
-        EXPECT_EQ(f.ModalResult(), 0); // stays open
-        EXPECT_TRUE(f.Changed());
-        EXPECT_EQ(CountOf(f.Mask(), kRed), 64);
-        // Yes on closing fails the same way and keeps it open; No then closes.
-        EXPECT_FALSE(f.close());
-        EXPECT_TRUE(f.close());
-        return int(mrCancel);
+        return f.ModalResult();
     }));
-    ASSERT_EQ(script.boxes.size(), 4u);
-    const std::string cannot = "Cannot write \"" + missing + "/mask.bmp\"";
-    EXPECT_EQ(script.boxes[0].substr(0, cannot.size()), cannot);
-    EXPECT_EQ(script.boxes[1], "Mask has changed. Save?");
-    EXPECT_EQ(script.boxes[2].substr(0, cannot.size()), cannot);
-    EXPECT_EQ(script.boxes[3], "Mask has changed. Save?");
+    EXPECT_TRUE(script.boxes.empty()) << script.boxes.front();
+    EXPECT_EQ(ReadWithPeer(camera + "/mask.bmp").red, Square(Rect(46, 46, 54, 54)));
+}
+
+// A folder that cannot be made, or one that cannot be written: the reason
+// is shown and the editor stays open with the mask as painted, also when
+// closing says Yes; No then closes.
+TEST_F(MaskEditorTest, AMaskThatCannotBeWrittenIsReportedAndKept)
+{
+    const std::string readOnly = folder.file("read-only");
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(readOnly)));
+    const struct {
+        const char* what;
+        std::string folder;
+        std::string box; // the start of the box
+    } cases[] = {
+        {"no parent", folder.file("no-such-data/Cam 1"), "Error creating directory : " + folder.file("no-such-data/Cam 1")},
+        {"read-only", readOnly, "Cannot write \"" + readOnly + "/mask.bmp\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        orvtest::ScopedReadOnlyFolder guard(readOnly);
+        ASSERT_TRUE(guard.active());
+        script.boxes.clear();
+        script.boxAnswers = {mrOk, mrYes, mrOk, mrNo};
+        EXPECT_FALSE(edit(c.folder, [&](Tmaskedit& f) {
+            f.PaintAt(50, 50);
+            f.SaveBtn->Click();
+            EXPECT_EQ(f.ModalResult(), 0); // stays open
+            EXPECT_TRUE(f.Changed());
+            EXPECT_EQ(CountOf(f.Mask(), kRed), 64);
+            // Yes on closing fails the same way and keeps it open; No then closes.
+            EXPECT_FALSE(f.close());
+            EXPECT_TRUE(f.close());
+            return int(mrCancel);
+        }));
+        ASSERT_EQ(script.boxes.size(), 4u);
+        EXPECT_EQ(script.boxes[0].substr(0, c.box.size()), c.box);
+        EXPECT_EQ(script.boxes[1], "Mask has changed. Save?");
+        EXPECT_EQ(script.boxes[2].substr(0, c.box.size()), c.box);
+        EXPECT_EQ(script.boxes[3], "Mask has changed. Save?");
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(c.folder + "/mask.bmp")));
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.file("no-such-data"))));
 }
 
 TEST_F(MaskEditorTest, PressingAndDraggingPaints)

@@ -63,8 +63,8 @@ TEST_F(EnsureDirectoryTest, ExistingFolderIsLeftAlone)
     const std::string folder = path("data");
     fs::create_directory(folder);
     std::ofstream(folder + "/keep.txt") << "x";
-    EnsureDirectory(folder);
-    EnsureDirectory(folder + "/");
+    EXPECT_TRUE(EnsureDirectory(folder));
+    EXPECT_TRUE(EnsureDirectory(folder + "/"));
     EXPECT_TRUE(fs::exists(folder + "/keep.txt"));
     EXPECT_TRUE(reports_.empty());
 }
@@ -72,7 +72,7 @@ TEST_F(EnsureDirectoryTest, ExistingFolderIsLeftAlone)
 TEST_F(EnsureDirectoryTest, MissingFolderIsCreated)
 {
     for (const std::string& folder : {path("data"), path("withslash") + "/", path("withbackslash") + "\\"}) {
-        EnsureDirectory(folder);
+        EXPECT_TRUE(EnsureDirectory(folder));
         EXPECT_TRUE(fs::is_directory(folder.substr(0, folder.size() - (folder.back() == '\\' ? 1 : 0)))) << folder;
     }
     EXPECT_TRUE(reports_.empty());
@@ -81,7 +81,7 @@ TEST_F(EnsureDirectoryTest, MissingFolderIsCreated)
 TEST_F(EnsureDirectoryTest, MissingParentIsReportedOnceAndReturns)
 {
     const std::string folder = path("missing/data");
-    EnsureDirectory(folder);
+    EXPECT_FALSE(EnsureDirectory(folder));
     EXPECT_FALSE(fs::exists(path("missing")));
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0], "Error creating directory : " + folder);
@@ -91,7 +91,7 @@ TEST_F(EnsureDirectoryTest, FileInTheWayIsReported)
 {
     const std::string folder = path("plainfile");
     std::ofstream(folder) << "x";
-    EnsureDirectory(folder);
+    EXPECT_FALSE(EnsureDirectory(folder));
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0], "Error creating directory : " + folder);
 }

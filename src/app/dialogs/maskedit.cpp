@@ -1,6 +1,7 @@
 #include "app/dialogs/maskedit.h"
 
 #include "app/mask_file.h"
+#include "platform/files/ensure_directory.h"
 #include "platform/files/join_path.h"
 #include "platform/files/path_text.h"
 #include "remote/messages/messages.h"
@@ -171,6 +172,9 @@ void Tmaskedit::RevertBtnClick(QObject*)
 
 bool Tmaskedit::saveMask()
 {
+    // A camera's folder exists only once something was written into it.
+    if (!EnsureDirectory(folder_))
+        return false; // reported as a folder that cannot be made
     const std::string path = MaskPath();
     QSaveFile file(PathToQString(path));
     file.setDirectWriteFallback(true); // a writable mask.bmp in a folder that is not

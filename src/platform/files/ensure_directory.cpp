@@ -34,7 +34,7 @@ FolderErrorReporter SetFolderErrorReporter(FolderErrorReporter reporter)
     return reporter;
 }
 
-void EnsureDirectory(const std::string& folder)
+bool EnsureDirectory(const std::string& folder)
 {
     namespace fs = std::filesystem;
     // A trailing "\" from a stored folder is a separator, not part of the name.
@@ -44,13 +44,14 @@ void EnsureDirectory(const std::string& folder)
 
     std::error_code ec;
     if (!path.empty() && fs::is_directory(path, ec))
-        return;
+        return true;
     if (!path.empty()) {
         fs::create_directory(path, ec);
         if (fs::is_directory(path, ec))
-            return;
+            return true;
     }
     report(kErrorCreatingDirectory + folder);
+    return false;
 }
 
 } // namespace orv

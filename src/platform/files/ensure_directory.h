@@ -20,7 +20,7 @@ inline constexpr const char* kErrorCreatingDirectory = "Error creating directory
 
 // Creates the folder when it does not exist, one level only (its parent must
 // exist). A failure is reported as kErrorCreatingDirectory + folder and the
-// call returns normally.
-void EnsureDirectory(const std::string& folder);
+// call returns normally. True when the folder is there afterwards.
+bool EnsureDirectory(const std::string& folder);
 
 } // namespace orv
