@@ -1,5 +1,7 @@
 #include "support/test_files.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -22,6 +24,16 @@ bool writeFile(const std::string& path, std::string_view bytes)
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     return writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::vector<std::string> folderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 ScratchFolder::ScratchFolder() = default;

@@ -18,6 +18,10 @@ std::string readFile(const std::string& path);
 bool writeFile(const std::string& path, std::string_view bytes);
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// The names in a folder, hidden ones too, sorted (a temporary file left
+// behind shows here).
+std::vector<std::string> folderEntries(const std::string& folder);
+
 // An empty folder of its own, removed with everything in it at the end of
 // the scope.
 class ScratchFolder {

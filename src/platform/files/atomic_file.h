@@ -1,17 +1,68 @@
 // Replacing a file so that a reader sees either the old bytes or the new ones,
-// never a torn mixture, and a crash loses neither: the bytes go to a new
-// private file in the same folder, are flushed to disk, and the new file is
-// renamed over the old one; then the folder itself is flushed.
+// never a torn mixture, and a crash loses neither: the bytes go to a new file
+// in the same folder, named with the program's temporary prefix, are flushed
+// to disk, and the new file is renamed over the old one; then the folder
+// itself is flushed. A failure or a cancel before the rename removes the new
+// file and leaves the old one as it was.
 #pragma once
+
+#include "platform/files/unique_fd.h"
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace orv {
 
 // The name of the temporary file starts with this, followed by six random
 // characters (leftover_files.h removes those a killed program left).
 inline constexpr const char* kTemporaryFilePrefix = ".orvtmp-";
+
+// Who may read a new file: its owner only (the settings store), or as the
+// user's umask says (the user's documents: movies, pages, pictures).
+enum class NewFileAccess { OwnerOnly, UmaskDefault };
+
+// A file written in steps and put in place whole: written under a temporary
+// name beside the target, then committed (renamed over the target) or
+// discarded. An object that goes without a commit discards.
+class AtomicFile {
+public:
+    // Creates the temporary file in target's folder (everything before the
+    // last "/", the current folder when there is none; a link's target is
+    // the file it names). Throws FileError when it cannot: a missing or
+    // unwritable folder, or a target that is a folder, a device or a pipe.
+    explicit AtomicFile(std::string target, NewFileAccess access = NewFileAccess::UmaskDefault);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    const std::string& Target() const { return target_; }
+    // The file being written; "" once committed or discarded.
+    const std::string& TemporaryPath() const { return temp_; }
+    // Its descriptor, for writes at any offset; -1 once committed or discarded.
+    int Descriptor() const { return fd_.get(); }
+
+    // Appends bytes. Throws FileError ("Cannot write"); the file is then
+    // still to be discarded.
+    void Write(std::string_view bytes);
+    // Flushes and closes the file, renames it over the target and flushes
+    // the folder. Throws FileError naming the step: before the rename the
+    // temporary file is then removed and the target left as it was.
+    void Commit();
+    // Removes the temporary file; the target stays as it was. Nothing once
+    // committed.
+    void Discard() noexcept;
+    bool Committed() const { return committed_; }
+
+private:
+    [[noreturn]] void discardAndFail(const char* what, int err);
+
+    std::string target_;
+    std::string folder_;
+    std::string temp_;
+    UniqueFd fd_;
+    bool committed_ = false;
+};
 
 // Writes `size` bytes as folder/name with mode 0600. Throws FileError naming
 // the step that failed, the path and the reason; the previous file is then
