@@ -37,24 +37,25 @@ int32_t Percent(int32_t index, int32_t frameCount)
     return frameCount == 0 ? 0 : int32_t(RoundHalfEven(double(index) * 100 / frameCount));
 }
 
-void WriteFrames(TMMAVIVideoWorker& worker, int32_t frameCount, QImage& bitmap,
-                 const AviProgressCallback& progress, const AviFrameCallback& frame)
+// Writes the frames; gives how many were written.
+int32_t WriteFrames(TMMAVIVideoWorker& worker, int32_t frameCount, QImage& bitmap,
+                    const AviProgressCallback& progress, const AviFrameCallback& frame)
 {
     bool cancel = false;
     for (int32_t i = 0;; ++i) {
         progress(Percent(i, frameCount), ProgressText(i, frameCount), cancel);
         if (frameCount > 0 && cancel)
-            return;
+            return i;
         bool stop = false;
         frame(i, bitmap, stop);
         if (stop)
-            return;
+            return i;
         const PackedDIB dib = BitmapToDIB(bitmap, nullptr, 24, kDIBBottomUp);
         if (dib.IsNull())
             CheckAVIError(avi::kErrBadFormat); // the caller's bitmap holds no picture
         worker.WriteFrame(i, dib);
         if (frameCount > 0 && i + 1 >= frameCount)
-            return;
+            return i + 1;
     }
 }
 
@@ -79,23 +80,30 @@ bool ExportFramesToAvi(QObject*, QWidget* window, int32_t frameCount, QImage& bi
 
     std::exception_ptr failure;
     std::unique_ptr<TMMAVIVideoWorker> worker;
+    int32_t written = 0;
     try {
         compressor.AddStream(stream);
         if (compressor.Execute()) {
             worker = std::make_unique<TMMAVIVideoWorker>(stream, *compressor.GetOptions(0));
-            WriteFrames(*worker, frameCount, bitmap, progress, frame);
+            written = WriteFrames(*worker, frameCount, bitmap, progress, frame);
         }
     } catch (...) {
         failure = std::current_exception();
     }
 
     // The clean-up, on every path, in this order; the first failure is the
-    // one the caller hears of.
+    // one the caller hears of. Only a whole movie with frames takes the
+    // place of the file chosen: anything else is dropped, and an old file of
+    // that name stays as it was.
     worker.reset();
     compressor.Clear();
     stream->Release();
+    const bool keep = !failure && written > 0;
     try {
-        file.Close();
+        if (keep)
+            file.Close();
+        else
+            file.Discard();
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
@@ -103,7 +111,7 @@ bool ExportFramesToAvi(QObject*, QWidget* window, int32_t frameCount, QImage& bi
     bool cancel = false;
     if (!failure) {
         progress(0, LoadResString(msg::Ready), cancel);
-        return true;
+        return keep;
     }
     try {
         progress(0, LoadResString(msg::Ready), cancel);
@@ -113,5 +121,7 @@ bool ExportFramesToAvi(QObject*, QWidget* window, int32_t frameCount, QImage& bi
     }
     std::rethrow_exception(failure);
 }
+
+std::string NoFramesText(const std::string& recording) { return "no frames in " + recording; }
 
 } // namespace orv

@@ -28,14 +28,24 @@ using AviFrameCallback = std::function<void(int32_t index, QImage& bitmap, bool&
 // picture of the movie's size. window owns the compression dialog; owner is
 // not used.
 //
-// Returns false when the save dialog was cancelled (no file, no callback),
-// true once the movie was written and closed; a cancelled compression dialog
-// leaves the movie with its empty stream and gives true. Every failure raises
-// EMMAVIError (orv::media), after the clean-up ran in its order: worker,
-// compressor, stream, file closed (what was written kept as a valid movie,
-// else the file removed), then progress (0, "Ready").
+// The movie is written under a temporary name beside the chosen file and
+// takes its place only once finished with at least one frame: a cancelled
+// dialog, a movie without frames or a failure leaves nothing of it, and an
+// old file of that name as it was. (A stop or a cancel of the progress
+// after some frames ends the movie there: those frames are the movie.)
+//
+// Returns true once the movie was written and put in place; false when the
+// save or the compression dialog was cancelled, or when no frame came (the
+// frame callback stopped at once). Every failure raises EMMAVIError
+// (orv::media) or what a callback raised. Once the stream exists the
+// clean-up runs on every path in its order: worker, compressor, stream,
+// file put in place or dropped, then progress (0, "Ready"); a failure is
+// raised after it.
 bool ExportFramesToAvi(QObject* owner, QWidget* window, int32_t frameCount, QImage& bitmap,
                        int32_t framesPerSecond, const AviProgressCallback& progress,
                        const AviFrameCallback& frame);
+
+// The error of an export whose recording gave no frame to put in the movie.
+std::string NoFramesText(const std::string& recording);
 
 } // namespace orv

@@ -61,6 +61,16 @@ void TMMCustomAVIFile::Close()
     CheckAVIError(ReleaseFile());
 }
 
+void TMMCustomAVIFile::Discard()
+{
+    ReleaseStreams();
+    info_.reset();
+    if (!handle_)
+        return;
+    handle_->Discard();
+    std::exchange(handle_, nullptr)->Release();
+}
+
 void TMMCustomAVIFile::ReleaseStreams()
 {
     for (TMMAVIStream* stream : streams_)

@@ -1,7 +1,8 @@
 // The AVI file component: a file of the AVI file layer opened by name with
 // an access and a share mode, and the stream objects of the open file.
-// Opening always creates the file (or empties it): see platform/avi/avi_file.h
-// for what a file holds at every step.
+// Opening always makes a new file, which takes the place of any file of its
+// name only when closed (Discard drops it): see platform/avi/avi_file.h for
+// what a file holds at every step.
 #pragma once
 
 #include "media/mm_avi_stream.h"
@@ -44,8 +45,11 @@ public:
     // stream objects are released first.
     void Open();
     // Releases every stream object, then finishes and releases the file;
-    // raises EMMAVIError when finishing failed (the file is then removed).
+    // raises EMMAVIError when finishing failed (the file is then dropped).
     void Close();
+    // Releases every stream object, then drops the file unfinished: an old
+    // file of its name stays as it was. Nothing when none is open.
+    void Discard();
 
     // The stream objects of the open file, found on first need.
     int StreamCount();

@@ -1,7 +1,9 @@
 // ExportFramesToAvi: the save and compression dialogs answered as a user
 // would, the frame and progress callbacks in their order, cancelling, and
 // every failure: the clean-up runs in its order ("Ready" last, the file
-// already finished) and the exception reaches the caller.
+// already finished or dropped) and the exception reaches the caller. A
+// movie takes the place of the file chosen only when it is whole and has
+// frames: over an existing movie a cancel or a failure leaves its bytes.
 #include "app/avi_export.h"
 
 #include "gui/file_filter.h"
@@ -13,11 +15,14 @@
 #include "support/avi_test_support.h"
 #include "support/movie_probe.h"
 #include "support/riff_walker.h"
+#include "support/scoped_state.h"
 #include "support/test_files.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace orv;
@@ -66,7 +71,9 @@ struct Export {
                 nullptr, nullptr, frameCount, bitmap, fps,
                 [this](int32_t percent, const std::string& text, bool& cancel) {
                     progress.emplace_back(percent, text);
-                    if (text == "Ready") {
+                    if (text == "Ready" && !FileExists(path)) {
+                        walkAtReady = "no file";
+                    } else if (text == "Ready") {
                         const orvtest::AviWalk w = orvtest::WalkAvi(orvtest::readFile(path));
                         walkAtReady = w.ok() ? std::to_string(w.frames.size()) + " frames" : w.error;
                     }
@@ -153,10 +160,10 @@ TEST(AviExport, OpenEndedRunsUntilTheFrameCallbackStops)
     stopAtOnce.frameCount = -1; // as the player asks
     stopAtOnce.stopAt = 0;
     stopAtOnce.run();
-    EXPECT_TRUE(stopAtOnce.result);
+    EXPECT_FALSE(stopAtOnce.result); // no frame: no movie
     EXPECT_EQ(stopAtOnce.frames, std::vector<int32_t>{0});
     EXPECT_EQ(stopAtOnce.progress, (Progress{{0, "Saving Frame 1 of -1"}, {0, "Ready"}}));
-    EXPECT_EQ(stopAtOnce.walkAtReady, "0 frames");
+    EXPECT_EQ(stopAtOnce.walkAtReady, "no file");
 
     // A count of 0 is open-ended too, without dividing by it; cancel is not
     // looked at.
@@ -186,21 +193,16 @@ TEST(AviExport, CancellingADialogOrTheProgress)
     EXPECT_TRUE(save.frames.empty());
     EXPECT_FALSE(FileExists(save.path));
 
-    // The compression dialog: the file keeps its one empty stream.
+    // The compression dialog: no movie at all.
     Export compression;
     compression.path = dir.file("empty.avi");
     compression.compression = CancelCompression();
     compression.run();
-    EXPECT_TRUE(compression.result);
+    EXPECT_FALSE(compression.result);
+    EXPECT_EQ(compression.error, "");
     EXPECT_EQ(compression.progress, (Progress{{0, "Ready"}}));
     EXPECT_TRUE(compression.frames.empty());
-    const orvtest::AviWalk w = orvtest::WalkAvi(orvtest::readFile(compression.path));
-    ASSERT_TRUE(w.ok()) << w.error;
-    EXPECT_TRUE(w.frames.empty());
-    EXPECT_EQ(w.strh[6], 5u); // rate
-    EXPECT_EQ(w.strn, std::string("ORV Stream\0", 11));
-    EXPECT_EQ(w.formatWidth(), 0);
-    EXPECT_EQ(w.formatBitCount(), 24);
+    EXPECT_EQ(compression.walkAtReady, "no file");
 
     // Cancel in the progress of frame 2 of 3: one frame written.
     Export progress;
@@ -213,7 +215,7 @@ TEST(AviExport, CancellingADialogOrTheProgress)
     EXPECT_EQ(progress.walkAtReady, "1 frames");
 }
 
-TEST(AviExport, AThrowingFrameCallbackLeavesAFinishedMovieAndReachesTheCaller)
+TEST(AviExport, AThrowingFrameCallbackLeavesNoMovieAndReachesTheCaller)
 {
     ScratchFolder dir;
     Export e;
@@ -222,7 +224,61 @@ TEST(AviExport, AThrowingFrameCallbackLeavesAFinishedMovieAndReachesTheCaller)
     e.run();
     EXPECT_EQ(e.error, "the recording went away");
     EXPECT_EQ(e.progress.back(), (std::pair<int32_t, std::string>{0, "Ready"}));
-    EXPECT_EQ(e.walkAtReady, "1 frames");
+    EXPECT_EQ(e.walkAtReady, "no file");
+    EXPECT_EQ(orvtest::folderEntries(dir.path()), std::vector<std::string>{}) << "a temporary file was left";
+}
+
+// Over a good movie: every way that makes no new one leaves its bytes (and
+// no temporary file beside it); a whole new movie replaces it.
+TEST(AviExport, OverAnExistingMovieOnlyAWholeNewOneTakesItsPlace)
+{
+    ScratchFolder dir;
+    const std::string path = dir.file("movie.avi");
+    Export good;
+    good.path = path;
+    good.frameCount = 2;
+    good.run();
+    ASSERT_TRUE(good.result);
+    const std::string goodBytes = orvtest::readFile(path);
+
+    struct Case {
+        const char* what;
+        std::function<void(Export&)> set;
+        std::string error;
+        std::function<std::unique_ptr<orvtest::ScopedFileSizeLimit>()> limit;
+    };
+    const Case cases[] = {
+        {"compression dialog cancelled", [](Export& e) { e.compression = CancelCompression(); }, "", {}},
+        {"no frame", [](Export& e) { e.stopAt = 0; }, "", {}},
+        {"frame callback throws", [](Export& e) { e.throwAt = 2; }, "the recording went away", {}},
+        // A full disk, as a file-size limit: the third frame finds no room.
+        {"full disk", [](Export&) {}, "AVI error (8004406E): Error writing file",
+         [&] { return std::make_unique<orvtest::ScopedFileSizeLimit>(goodBytes.size()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Export e;
+        e.path = path;
+        e.frameCount = 5;
+        c.set(e);
+        {
+            const auto limit = c.limit ? c.limit() : nullptr;
+            ASSERT_TRUE(!limit || limit->active());
+            e.run();
+        }
+        EXPECT_FALSE(e.result);
+        EXPECT_EQ(e.error, c.error);
+        EXPECT_EQ(e.progress.back(), (std::pair<int32_t, std::string>{0, "Ready"}));
+        EXPECT_EQ(e.walkAtReady, "2 frames"); // the old movie, already back in place
+        EXPECT_EQ(orvtest::readFile(path), goodBytes);
+        EXPECT_EQ(orvtest::folderEntries(dir.path()), std::vector<std::string>{"movie.avi"});
+    }
+
+    Export three;
+    three.path = path;
+    three.run();
+    EXPECT_TRUE(three.result);
+    EXPECT_EQ(three.walkAtReady, "3 frames");
 }
 
 TEST(AviExport, AFullDiskOrTheSizeCapRaiseErrorWritingFileAfterTheCleanUp)
@@ -237,13 +293,11 @@ TEST(AviExport, AFullDiskOrTheSizeCapRaiseErrorWritingFileAfterTheCleanUp)
     struct Case {
         const char* what;
         uint64_t diskLimit, sizeCap;
-        std::string atReady;
-        bool kept;
     };
     const Case cases[] = {
-        {"full disk", twoBytes.size(), avi::kDefaultMaxFileBytes, "2 frames", true},
-        {"full disk, index too", twoBytes.size() - 30, avi::kDefaultMaxFileBytes, "not a RIFF AVI file", false},
-        {"size cap", UINT64_MAX, twoBytes.size() + 10, "2 frames", true},
+        {"full disk", twoBytes.size(), avi::kDefaultMaxFileBytes},
+        {"full disk, index too", twoBytes.size() - 30, avi::kDefaultMaxFileBytes},
+        {"size cap", UINT64_MAX, twoBytes.size() + 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,12 +311,9 @@ TEST(AviExport, AFullDiskOrTheSizeCapRaiseErrorWritingFileAfterTheCleanUp)
         EXPECT_FALSE(e.result);
         EXPECT_EQ(e.error, "AVI error (8004406E): Error writing file");
         EXPECT_EQ(e.progress.back(), (std::pair<int32_t, std::string>{0, "Ready"}));
-        EXPECT_EQ(e.walkAtReady, c.atReady);
-        if (c.kept)
-            EXPECT_EQ(orvtest::readFile(e.path), twoBytes);
-        else
-            EXPECT_FALSE(FileExists(e.path));
+        EXPECT_EQ(e.walkAtReady, "no file"); // the frames so far are not a movie asked for
     }
+    EXPECT_EQ(orvtest::folderEntries(dir.path()), std::vector<std::string>{"two.avi"});
 }
 
 TEST(AviExport, AnUnwritableTargetOrABadRateRaisesBeforeAnyFrameAndLeavesNoFile)

@@ -105,7 +105,7 @@ TEST(ExportPrintTool, FailuresExitWithTheErrorText)
         {{dir.file("none.mjpg"), dir.file("none")}, 1, "",
          "orvrc-export: Cannot open file \"" + dir.file("none.mjpg") + "\"."},
         {{dir.file("in.mjpg"), dir.file("file")}, 1, "", "orvrc-export: Cannot start a document on"},
-        {{dir.file("empty.mjpg"), dir.file("empty")}, 0, "0\n", ""},
+        {{dir.file("empty.mjpg"), dir.file("empty")}, 1, "", "orvrc-export: no frames in " + dir.file("empty.mjpg") + "\n"},
         {{"--columns", "7", dir.file("in.mjpg"), dir.file("seven")}, 2, "", "orvrc-export: bad columns: 7\n"},
         {{dir.file("in.mjpg")}, 2, "", "orvrc-export: give IN.mjpg and DIR\n"},
     };

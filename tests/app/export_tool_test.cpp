@@ -93,7 +93,7 @@ TEST(ExportTool, FailuresExitWithTheErrorText)
         {{"--fps", "0", dir.file("in.mjpg"), dir.file("rate.avi")}, 1, "",
          "orvrc-export: AVI error (8004406A): Bad parameter\n"},
         {{dir.file("none.mjpg"), dir.file("none.avi")}, 1, "", "orvrc-export: Cannot open file \"" + dir.file("none.mjpg") + "\"."},
-        {{dir.file("empty.mjpg"), dir.file("empty.avi")}, 0, "0\n", ""},
+        {{dir.file("empty.mjpg"), dir.file("empty.avi")}, 1, "", "orvrc-export: no frames in " + dir.file("empty.mjpg") + "\n"},
         {{"--codec", "xvid", dir.file("in.mjpg"), dir.file("x.avi")}, 2, "", "orvrc-export: bad codec: xvid\n"},
         {{dir.file("in.mjpg")}, 2, "", "orvrc-export: give IN.mjpg and OUT.avi\n"},
     };
@@ -106,4 +106,39 @@ TEST(ExportTool, FailuresExitWithTheErrorText)
         if (c.args.back().ends_with(".avi"))
             EXPECT_FALSE(avitest::FileExists(c.args.back())) << "no movie is left";
     }
+}
+
+// Recordings that hold no frame: an empty file, random bytes, pictures
+// without the boundary between them. Each is an error of its own, and a
+// movie already there under the name given keeps its bytes.
+TEST(ExportTool, ARecordingWithoutFramesIsAnErrorAndLeavesTheMovieThere)
+{
+    ScratchFolder dir;
+    std::string random(200 * 1024, '\0');
+    uint32_t state = 2024;
+    for (char& c : random)
+        c = char((state = state * 1103515245u + 12345u) >> 24);
+    std::string pictures;
+    for (const orvfake::RecordedFrame& frame : ThreeFrames().frames)
+        pictures += frame.jpeg; // JPEGs back to back, no boundary line between them
+    const struct {
+        const char* name;
+        std::string bytes;
+    } recordings[] = {{"empty.mjpg", ""}, {"random.mjpg", random}, {"unbounded.mjpg", pictures}};
+    const std::string movie = dir.file("movie.avi");
+    ASSERT_TRUE(orvtest::writeFile(movie, "a movie made before"));
+    for (const auto& r : recordings) {
+        SCOPED_TRACE(r.name);
+        const std::string in = dir.file(r.name);
+        ASSERT_TRUE(orvtest::writeFile(in, r.bytes));
+        for (const char* codec : {"raw", "mjpeg"}) {
+            const ProcessResult result = Export({"--codec", codec, in, movie});
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_TRUE(result.err.ends_with("orvrc-export: no frames in " + in + "\n")) << result.err;
+            EXPECT_EQ(orvtest::readFile(movie), "a movie made before");
+        }
+    }
+    EXPECT_EQ(orvtest::folderEntries(dir.path()),
+              (std::vector<std::string>{"empty.mjpg", "movie.avi", "random.mjpg", "unbounded.mjpg"}));
 }

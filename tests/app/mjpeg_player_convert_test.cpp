@@ -22,6 +22,7 @@
 #include "remote/cameras/webcam_manager.h"
 #include "remote/settings/extra1_record.h"
 #include "support/movie_probe.h"
+#include "support/scoped_state.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 
@@ -209,29 +210,32 @@ TEST_F(PlayerConvertTest, ThePeriodChosenDecidesTheFrames)
 }
 
 // A movie that fails (a target that cannot be created, a frame past the
-// size cap) reaches the error box; the hourglass and the progress box are
-// put back, the frame on show stays, and a movie cut short keeps its whole
-// frames.
+// size cap, a full disk) reaches the error box; the hourglass and the
+// progress box are put back, the frame on show stays, and a movie already
+// there under the name chosen keeps its bytes.
 TEST_F(PlayerConvertTest, AFailedMovieIsReportedAndTheScreenIsPutBack)
 {
     load(kPeriod);
     const std::string whole = home.file("whole.avi");
     convert(whole, [](Tgetperiod&) { return int(gui::mrOk); });
-    const uint64_t twoFrames = uint64_t(QFileInfo(QString::fromStdString(whole)).size());
-    ASSERT_GT(twoFrames, 0u);
+    const std::string wholeBytes = orvtest::readFile(whole);
+    ASSERT_FALSE(wholeBytes.empty());
 
     std::vector<std::string> reported;
     Application::instance().setExceptionHandler([&](const std::string& m) { reported.push_back(m); });
     const struct {
         const char* what;
         std::string movie;
-        uint64_t cap;
+        uint64_t cap;     // the writer's size cap
+        rlim_t fileLimit; // a full disk: the largest file the process may write
         const char* error;
-        int framesKept; // -1: no file
+        bool progressShown;
     } cases[] = {
-        {"unwritable", home.file("no-such-folder/movie.avi"), avi::kDefaultMaxFileBytes,
-         "AVI error (8004406F): Error opening file", -1},
-        {"size cap", home.file("cut.avi"), twoFrames - 1, "AVI error (8004406E): Error writing file", 1},
+        {"unwritable", home.file("no-such-folder/movie.avi"), avi::kDefaultMaxFileBytes, RLIM_INFINITY,
+         "AVI error (8004406F): Error opening file", false},
+        {"size cap", whole, wholeBytes.size() - 1, RLIM_INFINITY, "AVI error (8004406E): Error writing file", true},
+        {"full disk", whole, avi::kDefaultMaxFileBytes, wholeBytes.size() - 1,
+         "AVI error (8004406E): Error writing file", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,25 +254,54 @@ TEST_F(PlayerConvertTest, AFailedMovieIsReportedAndTheScreenIsPutBack)
         }});
         media::ScopedCompressionDialog raw([](media::AviCompressionRequest&) { return true; });
         ScopedProgressWatch watch(progressShown);
-        player->ConvertMJPEGtoAVI1->Click();
+        {
+            std::unique_ptr<orvtest::ScopedFileSizeLimit> disk;
+            if (c.fileLimit != RLIM_INFINITY) {
+                disk = std::make_unique<orvtest::ScopedFileSizeLimit>(c.fileLimit);
+                ASSERT_TRUE(disk->active());
+            }
+            player->ConvertMJPEGtoAVI1->Click();
+        }
 
         EXPECT_EQ(during, gui::TCursor::crHourGlass);
         EXPECT_EQ(reported, std::vector<std::string>{c.error});
         reported.clear();
         EXPECT_TRUE(script.boxes.empty());
-        EXPECT_EQ(progressShown, c.framesKept >= 0);
+        EXPECT_EQ(progressShown, c.progressShown);
         EXPECT_FALSE(FormRegistry::Instance().Get<Tprogress>().isVisible());
         EXPECT_EQ(gui::ScreenCursor(), gui::TCursor::crDefault);
         EXPECT_FALSE(player->Busy());
         EXPECT_EQ(player->LastFrame(), onShow);
-        if (c.framesKept < 0) {
-            EXPECT_FALSE(QFile::exists(QString::fromStdString(c.movie)));
-            continue;
-        }
-        ORV_REQUIRE_PROGRAM("ffprobe");
-        EXPECT_EQ(orvtest::ProbeMovie(c.movie).nbReadFrames, c.framesKept);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(home.file("no-such-folder"))));
+        EXPECT_EQ(orvtest::readFile(whole), wholeBytes) << "the movie there was changed";
+        for (const std::string& name : orvtest::folderEntries(home.path()))
+            EXPECT_NE(name.substr(0, 8), ".orvtmp-") << "a temporary file was left";
     }
     Application::instance().setExceptionHandler({});
+}
+
+// Cancelling the compression dialog makes no movie: one already there under
+// the name chosen keeps its bytes.
+TEST_F(PlayerConvertTest, ACancelledCompressionDialogLeavesTheMovieThere)
+{
+    load(kPeriod);
+    const std::string movie = home.file("kept.avi");
+    convert(movie, [](Tgetperiod&) { return int(gui::mrOk); });
+    const std::string kept = orvtest::readFile(movie);
+    ASSERT_FALSE(kept.empty());
+
+    orvtest::ModalScript script;
+    script.then<Tgetperiod>([](Tgetperiod&) { return int(gui::mrOk); });
+    gui::ScopedServices save({.saveFile = [&](const gui::FileDialogRequest&, std::string& name) {
+        name = movie;
+        return true;
+    }});
+    media::ScopedCompressionDialog cancelled([](media::AviCompressionRequest&) { return false; });
+    player->ConvertMJPEGtoAVI1->Click();
+    EXPECT_TRUE(script.boxes.empty());
+    EXPECT_EQ(orvtest::readFile(movie), kept);
+    for (const std::string& name : orvtest::folderEntries(home.path()))
+        EXPECT_NE(name.substr(0, 8), ".orvtmp-") << "a temporary file was left";
 }
 
 TEST_F(PlayerConvertTest, TheFrameRateComesFromTheSettingsAndABadOneBecomesFive)
@@ -290,18 +323,36 @@ TEST_F(PlayerConvertTest, TheFrameRateComesFromTheSettingsAndABadOneBecomesFive)
     }
 }
 
-TEST_F(PlayerConvertTest, AnEmptyRecordingOrNoReaderEndsQuietly)
+// A recording without a frame, or a period without one, makes no movie and
+// says so; without a reader the command does nothing.
+TEST_F(PlayerConvertTest, NoFrameToConvertSaysSoAndMakesNoMovie)
 {
-    orvtest::ModalScript script; // no period asked, no file, no box
-    gui::ScopedServices save({.saveFile = [](const gui::FileDialogRequest&, std::string&) {
-        ADD_FAILURE() << "a movie was asked for";
-        return false;
-    }});
-    player->ConvertMJPEGtoAVI1->Click(); // nothing loaded: no reader
-    load(kEmpty);
-    player->ConvertMJPEGtoAVI1->Click();
-    EXPECT_TRUE(script.boxes.empty());
-    EXPECT_FALSE(FormRegistry::Instance().Get<Tprogress>().isVisible());
+    {
+        orvtest::ModalScript script; // no period asked, no file, no box
+        gui::ScopedServices save({.saveFile = [](const gui::FileDialogRequest&, std::string&) {
+            ADD_FAILURE() << "a movie was asked for";
+            return false;
+        }});
+        player->ConvertMJPEGtoAVI1->Click(); // nothing loaded: no reader
+        EXPECT_TRUE(script.boxes.empty());
+        load(kEmpty);
+        player->ConvertMJPEGtoAVI1->Click();
+        EXPECT_EQ(script.boxes, std::vector<std::string>{"no frames in 2023031515.MJPG"});
+        EXPECT_FALSE(FormRegistry::Instance().Get<Tprogress>().isVisible());
+    }
+
+    load(kPeriod);
+    const std::string movie = home.file("evening.avi");
+    convert(movie, [](Tgetperiod& f) {
+        f.stp->setTime(QTime(20, 0, 0));
+        f.etp->setTime(QTime(21, 0, 0));
+        return int(gui::mrOk);
+    });
+    EXPECT_EQ(boxes, std::vector<std::string>{"no frames in 2023031514.MJPG"});
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(movie)));
+    EXPECT_EQ(gui::ScreenCursor(), gui::TCursor::crDefault);
+    for (const std::string& name : orvtest::folderEntries(home.path()))
+        EXPECT_NE(name.substr(0, 8), ".orvtmp-") << "a temporary file was left";
 }
 
 TEST_F(PlayerConvertTest, PrintCurrentFrameHandsTheFrameToThePrinter)

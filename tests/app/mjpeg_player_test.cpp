@@ -519,6 +519,23 @@ TEST_F(PlayerTest, ExtractsEveryFrameUnderTheRecordingsName)
     EXPECT_EQ(FormRegistry::Instance().Get<Tprogress>().Label1->Caption(), "Extracting File 2");
 }
 
+TEST_F(PlayerTest, ExtractingARecordingWithoutFramesSaysSo)
+{
+    orvtest::ScratchFolder folder;
+    host.addRecording(1, "none", {});
+    names = {"none"};
+    load(0);
+    orvtest::ModalScript script;
+    script.then<tquenseldir>([&](tquenseldir& f) {
+        f.FolderNameEdit->setText(QString::fromStdString(folder.path()));
+        return int(gui::mrOk);
+    });
+    player->ExtractIndividualJPEGs1->Click();
+    EXPECT_EQ(script.boxes, std::vector<std::string>{"no frames in none"});
+    EXPECT_FALSE(FormRegistry::Instance().Get<Tprogress>().isVisible());
+    EXPECT_TRUE(orvtest::folderEntries(folder.path()).empty());
+}
+
 TEST_F(PlayerTest, CancelEndsTheExtractionAtOnceEvenWhileAFrameIsRead)
 {
     orvtest::ScratchFolder folder;

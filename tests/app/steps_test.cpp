@@ -252,9 +252,10 @@ TEST_F(StepsTest, ThePrintDialogsAndThePeriodPickerOpenFromTheirMenus)
             opened.push_back("Tprintstatus");
         else if (dynamic_cast<Tgetperiod*>(&form))
             opened.push_back("Tgetperiod");
-        else if (dynamic_cast<media::TAviCompressionForm*>(&form))
+        else if (dynamic_cast<media::TAviCompressionForm*>(&form)) {
             opened.push_back("TAviCompressionForm");
-        else if (auto* player = dynamic_cast<Tmjpegplayer*>(&form)) {
+            return int(gui::mrOk); // a movie is made, under the step's file
+        } else if (auto* player = dynamic_cast<Tmjpegplayer*>(&form)) {
             opened.push_back("Tmjpegplayer");
             player->show();
             QApplication::processEvents();

@@ -10,6 +10,7 @@
 #include "media/mm_avi_error.h"
 #include "media/mm_avi_file.h"
 #include "media/mm_avi_worker.h"
+#include "media/mm_dib.h"
 #include "support/riff_walker.h"
 #include "support/test_files.h"
 
@@ -151,7 +152,8 @@ TEST(AVIFile, OpenModesFromTheAccessAndShareModes)
         file.SetShareMode(c.share);
         EXPECT_EQ(file.OpenMode(), c.mode) << std::hex << c.mode;
     }
-    // The construction defaults, as the file layer sees them; opening creates the file.
+    // The construction defaults, as the file layer sees them; opening creates
+    // the new file beside the one named, which takes that name once finished.
     ScratchFolder dir;
     TMMAVIFile file;
     EXPECT_EQ(file.AccessMode(), TMMAccessMode::amRead);
@@ -159,7 +161,38 @@ TEST(AVIFile, OpenModesFromTheAccessAndShareModes)
     file.SetFileName(dir.file("new.avi"));
     file.Open();
     EXPECT_EQ(file.Handle()->Mode(), 0x1010u);
-    EXPECT_TRUE(FileExists(dir.file("new.avi")));
+    const std::vector<std::string> opened = orvtest::folderEntries(dir.path());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].substr(0, 8), ".orvtmp-");
+    file.CreateVideoStream(5, "ORV Stream")->Release();
+    file.Close();
+    EXPECT_EQ(orvtest::folderEntries(dir.path()), std::vector<std::string>{"new.avi"});
+}
+
+// A file dropped unfinished leaves nothing of itself, and a movie already
+// there under its name keeps its bytes; closing it afterwards does nothing.
+TEST(AVIFile, DiscardKeepsTheMovieThereAndLeavesNothingOfItsOwn)
+{
+    ScratchFolder dir;
+    const std::string path = dir.file("movie.avi");
+    ASSERT_EQ(WriteMovie(path, {Frame(0), Frame(1)}, 5), "");
+    const std::string old = orvtest::readFile(path);
+    TMMAVIFile file;
+    file.SetFileName(path);
+    file.Open();
+    TMMAVIStream* stream = file.CreateVideoStream(5, "ORV Stream");
+    {
+        TMMAVICompressor compressor;
+        compressor.AddStream(stream);
+        TMMAVIVideoWorker worker(stream, *compressor.GetOptions(0));
+        worker.WriteFrame(0, BitmapToDIB(Frame(2), nullptr, 24, kDIBBottomUp));
+    }
+    stream->Release();
+    file.Discard();
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_NO_THROW(file.Close());
+    EXPECT_EQ(orvtest::readFile(path), old);
+    EXPECT_EQ(orvtest::folderEntries(dir.path()), std::vector<std::string>{"movie.avi"});
 }
 
 TEST(AVIFile, UnopenedFilesUnwritableTargetsAndBadRatesRaiseAndLeaveNoFile)

@@ -99,7 +99,8 @@ public:
         return false;
     }
     bool Truncate(uint64_t size) override { return inner_->Truncate(size); }
-    bool Close() override { return inner_->Close() && !disk_.failClose; }
+    // A close that fails does not put the file in place.
+    bool Close() override { return !disk_.failClose && inner_->Close(); }
     void Remove() override { inner_->Remove(); }
 
 private:

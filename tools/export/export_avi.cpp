@@ -13,6 +13,7 @@
 
 #include <QPainter>
 #include <iostream>
+#include <stdexcept>
 
 namespace orvexport {
 
@@ -42,10 +43,8 @@ int RunAviExport(int argc, char** argv, int first)
 
     RecordingFrames recording(files[0]);
     const std::optional<QImage> opening = recording.Next();
-    if (!opening) {
-        std::cout << 0 << "\n"; // nothing to convert: no movie, as in the player
-        return 0;
-    }
+    if (!opening)
+        throw std::runtime_error(orv::NoFramesText(files[0])); // nothing to convert: no movie, as in the player
     recording.Rewind(); // the first frame goes into the movie too
 
     orv::gui::GuiServices answers;
@@ -63,7 +62,7 @@ int RunAviExport(int argc, char** argv, int first)
     QImage bitmap(opening->size(), orv::kBitmapFormat);
     bitmap.fill(Qt::black);
     int32_t written = 0;
-    orv::ExportFramesToAvi(
+    const bool made = orv::ExportFramesToAvi(
         nullptr, nullptr, -1, bitmap, fps, [](int32_t, const std::string&, bool&) {},
         [&](int32_t, QImage& picture, bool& stop) {
             const std::optional<QImage> frame = recording.Next();
@@ -75,6 +74,8 @@ int RunAviExport(int argc, char** argv, int first)
             painter.drawImage(picture.rect(), *frame);
             ++written;
         });
+    if (!made)
+        throw std::runtime_error(orv::NoFramesText(files[0]));
     std::cout << written << "\n";
     return 0;
 }

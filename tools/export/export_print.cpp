@@ -5,6 +5,7 @@
 // an unattended run names them), and the last page is sent even when it is
 // not full.
 #include "app/acprinter.h"
+#include "app/avi_export.h"
 #include "export/export_commands.h"
 #include "export/recording_frames.h"
 #include "gui/print_target.h"
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 
 namespace orvexport {
 
@@ -49,6 +51,8 @@ int RunPrintExport(int argc, char** argv, int first)
         printer.PrintPicture(*frame, jpeg, depth, "");
         ++printed;
     }
+    if (printed == 0)
+        throw std::runtime_error(orv::NoFramesText(operands[0]));
     printer.EndPage();
     std::cout << printed << "\n";
     return 0;

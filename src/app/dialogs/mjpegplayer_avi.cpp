@@ -79,8 +79,11 @@ void Tmjpegplayer::ConvertMJPEGtoAVI1Click(QObject*)
     QImage first;
     while (first.isNull()) {
         const std::optional<std::string> frame = readFrame();
-        if (!frame)
+        if (!frame) {
+            if (going())
+                MessageDlg(NoFramesText(fileName_), TMsgDlgType::mtError, mbOK);
             return;
+        }
         first = decodeFrame(*frame);
     }
     double start = 0, end = 0;
@@ -93,26 +96,34 @@ void Tmjpegplayer::ConvertMJPEGtoAVI1Click(QObject*)
     bitmap.fill(Qt::black);
     first = QImage();
     Tprogress& progress = FormRegistry::Instance().Get<Tprogress>();
-    const ConversionScreen screen(progress);
-    // "Cancel" ends a read that waits at once.
-    progress.OnCancel = [this](QObject*) {
-        if (reader_ && reader_->Busy())
-            reader_->Abort();
-    };
-    const int32_t rate = aviFrameRate();
-    reader_->Rewind(); // the first frame goes into the movie too
-    ExportFramesToAvi(
-        this, this, -1, bitmap, rate,
-        [&](int32_t, const std::string&, bool&) {
-            if (!progress.isVisible())
-                progress.show();
-            if (reader_)
-                progress.ProgressBar1->SetPosition(reader_->GetPosition());
-            PumpStep(0);
-        },
-        [&](int32_t index, QImage& picture, bool& stop) {
-            stop = !convertFrame(index, picture, start, end, progress);
-        });
+    bool framesAsked = false, made = false, cancelled = false;
+    {
+        const ConversionScreen screen(progress);
+        // "Cancel" ends a read that waits at once.
+        progress.OnCancel = [this](QObject*) {
+            if (reader_ && reader_->Busy())
+                reader_->Abort();
+        };
+        const int32_t rate = aviFrameRate();
+        reader_->Rewind(); // the first frame goes into the movie too
+        made = ExportFramesToAvi(
+            this, this, -1, bitmap, rate,
+            [&](int32_t, const std::string&, bool&) {
+                if (!progress.isVisible())
+                    progress.show();
+                if (reader_)
+                    progress.ProgressBar1->SetPosition(reader_->GetPosition());
+                PumpStep(0);
+            },
+            [&](int32_t index, QImage& picture, bool& stop) {
+                framesAsked = true;
+                stop = !convertFrame(index, picture, start, end, progress);
+            });
+        cancelled = progress.Cancelled;
+    }
+    // Frames were asked for and none came (none lies in the period): no movie.
+    if (!made && framesAsked && !cancelled && going())
+        MessageDlg(NoFramesText(fileName_), TMsgDlgType::mtError, mbOK);
 }
 
 int32_t Tmjpegplayer::aviFrameRate()

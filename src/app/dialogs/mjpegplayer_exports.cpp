@@ -2,6 +2,7 @@
 // the picture printer, and every frame of the recording to numbered JPEG
 // files.
 #include "app/acprinter.h"
+#include "app/avi_export.h"
 #include "app/dialogs/mjpegplayer.h"
 #include "app/dialogs/mjpegplayer_geometry.h"
 #include "app/dialogs/progress.h"
@@ -109,6 +110,7 @@ void Tmjpegplayer::ExtractIndividualJPEGs1Click(QObject*)
             reader_->Abort();
     };
     progress.show();
+    int extracted = 0;
     for (int n = 1; !progress.Cancelled && !closing_; ++n) {
         std::optional<std::string> frame = readFrame();
         if (!frame || progress.Cancelled || closing_)
@@ -133,6 +135,7 @@ void Tmjpegplayer::ExtractIndividualJPEGs1Click(QObject*)
             MessageDlg(error, TMsgDlgType::mtError, mbOK);
             return;
         }
+        extracted = n;
         progress.Label1->SetCaption(LoadResString(msg::ExtractingFile) + std::to_string(n));
         if (reader_)
             progress.ProgressBar1->SetPosition(reader_->GetPosition());
@@ -140,6 +143,8 @@ void Tmjpegplayer::ExtractIndividualJPEGs1Click(QObject*)
     }
     progress.OnCancel = {};
     progress.hide();
+    if (extracted == 0 && !progress.Cancelled && !closing_)
+        MessageDlg(NoFramesText(fileName_), TMsgDlgType::mtError, mbOK);
 }
 
 } // namespace orv

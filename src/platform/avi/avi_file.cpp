@@ -110,6 +110,15 @@ public:
         return closeResult_ = kAviOk;
     }
 
+    void Discard() override
+    {
+        if (closed_)
+            return;
+        closed_ = true;
+        closeResult_ = kAviOk;
+        sink_->Remove();
+    }
+
     uint32_t Mode() const override { return mode_; }
 
     // The stream's side.

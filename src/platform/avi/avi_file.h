@@ -2,16 +2,19 @@
 // AVI 1.0 movies, one video stream per file, uncompressed device-independent
 // bitmaps ("00db" chunks) or Motion JPEG ("00dc", through the JPEG codec).
 //
-// A file is created when it is opened. Frames are appended as they come and
-// the index kept in memory; Close (or the last Release) writes the index and
-// the final sizes and counts. What a file holds at every step:
+// A file is written under a temporary name beside the one it is opened with
+// (see avi_sink.h); frames are appended as they come and the index kept in
+// memory; Close (or the last Release) writes the index and the final sizes
+// and counts, and only then does the movie take the place of any file of its
+// name. Discard drops it instead. What a file holds at every step:
 // - a frame write that fails (a full disk) cuts the file back to the last
 //   whole frame and answers kErrFileWrite; so does a frame that would make
 //   the finished file pass WriterSettings().maxFileBytes (nothing written);
-// - a file closed without any stream is removed (nothing was put in it);
+// - a file closed without any stream is dropped (nothing was put in it);
 // - a stream whose format was never set is finished with a zeroed 40-byte
 //   format (a 0 x 0 picture) and no frames;
-// - when finishing fails the file is removed and Close answers kErrFileWrite.
+// - when finishing fails the file is dropped and Close answers kErrFileWrite.
+// A file dropped leaves an old file of its name as it was.
 //
 // Every object starts with one reference held by whoever made it; a stream
 // holds a reference to its file.
@@ -74,16 +77,20 @@ public:
     // caller; kErrNoData past the last one.
     virtual AviResult GetStream(uint32_t type, int32_t index, Stream*& stream) = 0;
     virtual AviResult Info(FileInfo& info) = 0;
-    // Finishes the file (index, sizes, counts); nothing can be written after
-    // it. A second Close gives the first one's result.
+    // Finishes the file (index, sizes, counts) and puts it in place; nothing
+    // can be written after it. A second Close gives the first one's result.
     virtual AviResult Close() = 0;
+    // Drops the file unfinished (a cancelled or failed export): nothing of
+    // it stays and an old file of its name is left as it was; nothing can be
+    // written after it, and Close then answers kAviOk. Nothing once closed.
+    virtual void Discard() = 0;
     // The mode the file was opened with.
     virtual uint32_t Mode() const = 0;
 };
 
 // Opens path with mode (access | share | kOpenCreate). Files are always
-// created (or emptied) and written, whatever the access flag; a mode without
-// kOpenCreate is kErrUnsupported, a file that cannot be created kErrFileOpen.
+// new and written, whatever the access flag; a mode without kOpenCreate is
+// kErrUnsupported, a file that cannot be created kErrFileOpen.
 AviResult OpenFile(const std::string& path, uint32_t mode, File*& file);
 
 // A stream that compresses what is written to it with options.handler and

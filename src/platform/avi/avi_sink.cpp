@@ -1,9 +1,9 @@
 #include "platform/avi/avi_sink.h"
 
-#include "platform/files/unique_fd.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/file_error.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
@@ -14,7 +14,7 @@ namespace {
 
 class FileSink : public AviSink {
 public:
-    FileSink(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+    explicit FileSink(std::unique_ptr<AtomicFile> file) : file_(std::move(file)) {}
 
     bool WriteAt(uint64_t offset, std::initializer_list<std::span<const uint8_t>> pieces) override
     {
@@ -25,7 +25,7 @@ public:
                 iov.push_back({const_cast<uint8_t*>(p.data()), p.size()});
         size_t first = 0;
         while (first < iov.size()) {
-            const ssize_t n = ::pwritev(fd_.get(), iov.data() + first, int(iov.size() - first), off_t(offset));
+            const ssize_t n = ::pwritev(file_->Descriptor(), iov.data() + first, int(iov.size() - first), off_t(offset));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -43,19 +43,22 @@ public:
         return true;
     }
 
-    bool Truncate(uint64_t size) override { return ::ftruncate(fd_.get(), off_t(size)) == 0; }
+    bool Truncate(uint64_t size) override { return ::ftruncate(file_->Descriptor(), off_t(size)) == 0; }
 
-    bool Close() override { return fd_.close() == 0; }
-
-    void Remove() override
+    bool Close() override
     {
-        fd_.reset();
-        ::unlink(path_.c_str());
+        try {
+            file_->Commit();
+            return true;
+        } catch (const FileError&) {
+            return file_->Committed(); // in place; only the folder could not be flushed
+        }
     }
 
+    void Remove() override { file_->Discard(); }
+
 private:
-    UniqueFd fd_;
-    std::string path_;
+    std::unique_ptr<AtomicFile> file_;
 };
 
 AviWriterSettings& Current()
@@ -68,10 +71,11 @@ AviWriterSettings& Current()
 
 std::unique_ptr<AviSink> OpenFileSink(const std::string& path)
 {
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd)
+    try {
+        return std::make_unique<FileSink>(std::make_unique<AtomicFile>(path));
+    } catch (const FileError&) {
         return nullptr;
-    return std::make_unique<FileSink>(std::move(fd), path);
+    }
 }
 
 const AviWriterSettings& WriterSettings()

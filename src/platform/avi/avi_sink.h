@@ -1,6 +1,7 @@
-// Where a movie's bytes go: a file written at offsets. The writer's limits
-// and the way it opens files are settings, so that tests can put a failing
-// disk or a small size cap in place of the real ones.
+// Where a movie's bytes go: a file written at offsets, put in place whole
+// once finished. The writer's limits and the way it opens files are
+// settings, so that tests can put a failing disk or a small size cap in
+// place of the real ones.
 #pragma once
 
 #include <cstdint>
@@ -20,13 +21,16 @@ public:
     virtual bool WriteAt(uint64_t offset, std::initializer_list<std::span<const uint8_t>> pieces) = 0;
     // Cuts (or extends) the file to size bytes.
     virtual bool Truncate(uint64_t size) = 0;
-    // Closes the file; false when closing reported a failure.
+    // Closes the file and puts it in place of any file of its name; false
+    // when that failed (Remove then drops it).
     virtual bool Close() = 0;
-    // Closes the file and removes it.
+    // Drops what was written; a file of its name stays as it was. Nothing
+    // once Close put the file in place.
     virtual void Remove() = 0;
 };
 
-// The file sink: creates (or empties) the file; null when it cannot be
+// The file sink: writes a new file beside path (platform/files/atomic_file.h)
+// and leaves any file of that name alone until Close; null when it cannot be
 // created (a missing or unwritable folder, a name that is a folder).
 std::unique_ptr<AviSink> OpenFileSink(const std::string& path);
 
