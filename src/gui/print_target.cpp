@@ -2,6 +2,7 @@
 
 #include "gui/canvas.h"
 #include "gui/services.h"
+#include "platform/files/file_error.h"
 #include "platform/files/path_text.h"
 
 #include <QDir>
@@ -27,15 +28,6 @@ void RequireClosed(bool printing)
 {
     if (printing)
         throw PrintError("The orientation cannot change while a document is printing");
-}
-
-// Removes a document's file, but never anything that is no plain file (a
-// device named as the output stays).
-void RemoveDocumentFile(const std::string& file)
-{
-    const QString path = PathToQString(file);
-    if (QFileInfo(path).isFile())
-        QFile::remove(path);
 }
 
 // True when the file holds a whole PDF: a writer stopped short (a full disk,
@@ -81,11 +73,43 @@ void QPrinterPrintTarget::begin(const std::string& title)
         throw PrintError("Printing in progress");
     printer_->setDocName(ToQString(title));
     printer_->setCreator(QStringLiteral("Orvalen Remote Control"));
-    // A file that cannot be opened was not touched: nothing to remove.
+    const std::string what = file_.empty() ? "Printer \"" + Description() + "\"" : "\"" + file_ + "\"";
+    if (!file_.empty()) {
+        try {
+            pending_ = std::make_unique<AtomicFile>(file_);
+        } catch (const FileError&) {
+            throw PrintError("Cannot start a document on " + what); // nothing was touched
+        }
+        printer_->setOutputFileName(PathToQString(pending_->TemporaryPath()));
+    }
     if (!painter_.begin(printer_.get())) {
-        const std::string what = file_.empty() ? "Printer \"" + Description() + "\"" : "\"" + file_ + "\"";
+        dropFile();
         throw PrintError("Cannot start a document on " + what);
     }
+}
+
+void QPrinterPrintTarget::renewPrinter()
+{
+    auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    fresh->setOutputFormat(printer_->outputFormat());
+    if (printer_->outputFormat() == QPrinter::NativeFormat)
+        fresh->setPrinterName(printer_->printerName());
+    fresh->setOutputFileName(printer_->outputFileName());
+    fresh->setResolution(printer_->resolution());
+    fresh->setFullPage(printer_->fullPage());
+    fresh->setPageLayout(printer_->pageLayout());
+    fresh->setColorMode(printer_->colorMode());
+    fresh->setDuplex(printer_->duplex());
+    fresh->setCopyCount(printer_->copyCount());
+    printer_ = std::move(fresh);
+}
+
+void QPrinterPrintTarget::dropFile()
+{
+    if (!pending_)
+        return;
+    pending_.reset(); // not committed: removed
+    printer_->setOutputFileName(PathToQString(file_));
 }
 
 void QPrinterPrintTarget::NewPage()
@@ -99,11 +123,23 @@ void QPrinterPrintTarget::EndDoc()
     if (!Printing())
         return;
     const bool ended = painter_.end();
-    if (!file_.empty()) {
-        if (!ended || !PdfWrittenWhole(file_)) {
-            RemoveDocumentFile(file_);
+    if (pending_) {
+        if (!ended || !PdfWrittenWhole(pending_->TemporaryPath())) {
+            dropFile();
+            renewPrinter();
             throw PrintError("Error writing to \"" + file_ + "\"");
         }
+        try {
+            pending_->Commit();
+        } catch (const FileError& e) {
+            if (!pending_->Committed()) {
+                dropFile();
+                throw PrintError("Error writing to \"" + file_ + "\": " + e.what());
+            }
+            // In place; only its folder could not be flushed.
+        }
+        pending_.reset();
+        printer_->setOutputFileName(PathToQString(file_));
     } else if (!ended) {
         throw PrintError("Printer \"" + Description() + "\" failed to print the document");
     }
@@ -115,8 +151,7 @@ void QPrinterPrintTarget::Abort()
         return;
     printer_->abort(); // a queue drops the job; a PDF writer still leaves its file
     painter_.end();
-    if (!file_.empty())
-        RemoveDocumentFile(file_);
+    dropFile();
 }
 
 bool QPrinterPrintTarget::Printing() const { return painter_.isActive(); }

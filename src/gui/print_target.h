@@ -8,6 +8,8 @@
 // PrintError; a document the user declined to start raises PrintCancelled.
 #pragma once
 
+#include "platform/files/atomic_file.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QSize>
@@ -65,8 +67,10 @@ public:
 };
 
 // A document through a QPrinter: the base of the queue and the PDF files.
-// A document that goes to a file is checked once ended: a file that was not
-// written whole (a full disk, a file-size limit) is removed and reported.
+// A document that goes to a file is written under a temporary name beside
+// it and takes its place only once ended and checked: one that was not
+// written whole (a full disk, a file-size limit) or was aborted is dropped,
+// and a file already there under that name stays as it was.
 class QPrinterPrintTarget : public TPrintTarget {
 public:
     ~QPrinterPrintTarget() override;
@@ -86,12 +90,23 @@ public:
 
 protected:
     QPrinterPrintTarget();
-    // Starts the document on the printer as it is set up now.
+    // Starts the document on the printer as it is set up now (into file_'s
+    // temporary file when it goes to a file).
     void begin(const std::string& title);
 
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
     std::string file_;
+
+private:
+    // Drops the open document's file (nothing when none) and gives the
+    // printer its own file name back.
+    void dropFile();
+    // A printer with the same settings in place of one whose document could
+    // not be written: Qt's PDF writer writes nothing more after a failure.
+    void renewPrinter();
+
+    std::unique_ptr<AtomicFile> pending_; // the open document's file
 };
 
 // A system print queue ("" = the default queue).
@@ -99,7 +114,7 @@ std::unique_ptr<TPrintTarget> MakePrinterPrintTarget(const std::string& queue = 
 
 // One PDF file per document (A4, 300 dots per inch, the whole sheet), named
 // by nextFile at each BeginDoc ("" = the user cancelled: PrintCancelled);
-// Abort removes the file.
+// Abort leaves no file of its own.
 class PdfFilePrintTarget : public QPrinterPrintTarget {
 public:
     explicit PdfFilePrintTarget(std::function<std::string()> nextFile);

@@ -341,9 +341,12 @@ TEST(PicturePrinter, CancellingAPdfPageRemovesItsFile)
     printer.SetRows(2);
     printer.SetColumns(2);
     printer.AddPicture(Solid(30, 30, Qt::red), "");
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(file)));
+    // The open page is written beside its file, which appears only when sent.
+    const std::vector<std::string> open = orvtest::folderEntries(folder.path());
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].substr(0, 8), ".orvtmp-");
     printer.Abort();
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+    EXPECT_TRUE(orvtest::folderEntries(folder.path()).empty());
 }
 
 // ----- the dialogs

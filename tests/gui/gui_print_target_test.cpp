@@ -161,6 +161,44 @@ TEST(GuiPrintTarget, APdfThatCannotBeWrittenIsReportedAndNotLeftBehind)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
 }
 
+// A page printed over a file already there: aborted or cut short by a full
+// disk it leaves that file's bytes (and nothing of its own); ended whole it
+// takes its place.
+TEST(GuiPrintTarget, OverAnExistingFileOnlyAWholePageTakesItsPlace)
+{
+    orvtest::ScratchFolder folder;
+    const std::string file = folder.file("page.pdf");
+    ASSERT_TRUE(orvtest::writeFile(file, "the page printed yesterday"));
+    PdfFilePrintTarget target([&] { return file; });
+    const auto onlyTheFile = [&] { return orvtest::folderEntries(folder.path()) == std::vector<std::string>{"page.pdf"}; };
+
+    target.BeginDoc("aborted");
+    target.Painter().fillRect(QRect(0, 0, 100, 100), Qt::red);
+    target.Abort();
+    EXPECT_EQ(orvtest::readFile(file), "the page printed yesterday");
+    EXPECT_TRUE(onlyTheFile());
+
+    QImage noise(300, 300, QImage::Format_RGB32);
+    uint32_t state = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, (state = state * 1103515245u + 12345u) >> 8);
+    {
+        orvtest::ScopedFileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.active());
+        target.BeginDoc("cut short");
+        target.Painter().drawImage(QRect(0, 0, 2000, 2000), noise);
+        EXPECT_THROW(target.EndDoc(), PrintError);
+    }
+    EXPECT_EQ(orvtest::readFile(file), "the page printed yesterday");
+    EXPECT_TRUE(onlyTheFile());
+
+    target.BeginDoc("whole");
+    target.EndDoc();
+    EXPECT_EQ(InfoField("\n" + orvtest::runTool("pdfinfo", {file}), "Title"), "whole");
+    EXPECT_TRUE(onlyTheFile());
+}
+
 TEST(GuiPrintTarget, EachPdfIsChosenThroughTheSaveDialogUnlessAFolderIsSet)
 {
     orvtest::ScratchHome home;
