@@ -7,8 +7,8 @@
 //
 // Exit status: 0 with the number of frames written (or printed) on stdout;
 // 1 with the error text on stderr ("no frames in IN.mjpg" for a recording
-// without a picture; no file is written then); 2 for a usage error. Runs offscreen unless
-// QT_QPA_PLATFORM says otherwise; no window is shown.
+// without a picture; no file is written then); 2 for a usage error. Runs
+// offscreen unless QT_QPA_PLATFORM says otherwise; no window is shown.
 #include "export/export_commands.h"
 #include "tool_options.h"
 
