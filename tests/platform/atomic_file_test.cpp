@@ -141,16 +141,16 @@ TEST(AtomicFile, SettingsAreTheOwnersOnlyAndDocumentsFollowTheUmask)
     ScratchFolder dir;
     const mode_t umaskBefore = ::umask(027);
     const struct {
-        NewFileAccess access;
+        FileKind kind;
         mode_t mode;
-    } cases[] = {{NewFileAccess::OwnerOnly, 0600}, {NewFileAccess::UmaskDefault, 0640}};
+    } cases[] = {{FileKind::Settings, 0600}, {FileKind::Document, 0640}};
     for (const auto& c : cases) {
-        const std::string target = dir.file("file" + std::to_string(int(c.access)));
-        AtomicFile file(target, c.access);
+        const std::string target = dir.file("file" + std::to_string(int(c.kind)));
+        AtomicFile file(target, c.kind);
         file.Commit();
         struct stat st {};
         ASSERT_EQ(::stat(target.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, c.mode) << int(c.access);
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << int(c.kind);
     }
     ::umask(umaskBefore);
 }

@@ -65,8 +65,8 @@ void SyncFolder(const std::string& folder)
 
 } // namespace
 
-AtomicFile::AtomicFile(std::string target, NewFileAccess access)
-    : target_(std::move(target)), folder_(FolderOf(target_))
+AtomicFile::AtomicFile(std::string target, FileKind kind)
+    : target_(std::move(target)), kind_(kind), folder_(FolderOf(target_))
 {
     struct stat st {};
     // A link is written through, as opening it would: its file is replaced.
@@ -85,7 +85,7 @@ AtomicFile::AtomicFile(std::string target, NewFileAccess access)
         if (!S_ISREG(st.st_mode))
             throw FileError("Cannot replace \"" + target_ + "\": not a plain file");
     }
-    fd_ = CreateTemporary(folder_, access == NewFileAccess::OwnerOnly ? 0600 : 0666, temp_);
+    fd_ = CreateTemporary(folder_, kind_ == FileKind::Settings ? 0600 : 0666, temp_);
     if (!fd_)
         fail("Cannot create a temporary file for", target_, errno);
 }
@@ -112,7 +112,7 @@ void AtomicFile::Commit()
         return;
     if (!fd_)
         fail("Cannot replace", target_, EBADF); // discarded before
-    if (::fsync(fd_.get()) != 0)
+    if (kind_ == FileKind::Settings && ::fsync(fd_.get()) != 0)
         discardAndFail("Cannot flush", errno);
     if (fd_.close() != 0)
         discardAndFail("Cannot write", errno);
@@ -120,7 +120,8 @@ void AtomicFile::Commit()
         discardAndFail("Cannot replace", errno);
     committed_ = true;
     temp_.clear();
-    SyncFolder(folder_);
+    if (kind_ == FileKind::Settings)
+        SyncFolder(folder_);
 }
 
 void AtomicFile::Discard() noexcept
@@ -135,7 +136,7 @@ void AtomicFile::Discard() noexcept
 void ReplaceFileAtomically(const std::string& folder, const std::string& name, const void* data,
                            size_t size)
 {
-    AtomicFile file(folder + "/" + name, NewFileAccess::OwnerOnly);
+    AtomicFile file(folder + "/" + name, FileKind::Settings);
     file.Write(std::string_view(static_cast<const char*>(data), size));
     file.Commit();
 }

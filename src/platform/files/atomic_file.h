@@ -1,9 +1,9 @@
 // Replacing a file so that a reader sees either the old bytes or the new ones,
-// never a torn mixture, and a crash loses neither: the bytes go to a new file
-// in the same folder, named with the program's temporary prefix, are flushed
-// to disk, and the new file is renamed over the old one; then the folder
-// itself is flushed. A failure or a cancel before the rename removes the new
-// file and leaves the old one as it was.
+// never a torn mixture: the bytes go to a new file in the same folder, named
+// with the program's temporary prefix, and the new file is renamed over the
+// old one. A failure or a cancel before the rename removes the new file and
+// leaves the old one as it was. Settings are also flushed to disk before the
+// rename, and the folder after it, so that a crash loses neither.
 #pragma once
 
 #include "platform/files/unique_fd.h"
@@ -18,9 +18,13 @@ namespace orv {
 // characters (leftover_files.h removes those a killed program left).
 inline constexpr const char* kTemporaryFilePrefix = ".orvtmp-";
 
-// Who may read a new file: its owner only (the settings store), or as the
-// user's umask says (the user's documents: movies, pages, pictures).
-enum class NewFileAccess { OwnerOnly, UmaskDefault };
+// What a file is for:
+// - Settings: private to its owner (0600) and flushed to disk before and
+//   after the rename (a few bytes);
+// - Document (movies, pages, pictures): readable as the user's umask says,
+//   and not flushed: flushing hundreds of megabytes would hold the program
+//   for seconds; the file system writes it out as it writes any file.
+enum class FileKind { Settings, Document };
 
 // A file written in steps and put in place whole: written under a temporary
 // name beside the target, then committed (renamed over the target) or
@@ -31,7 +35,7 @@ public:
     // last "/", the current folder when there is none; a link's target is
     // the file it names). Throws FileError when it cannot: a missing or
     // unwritable folder, or a target that is a folder, a device or a pipe.
-    explicit AtomicFile(std::string target, NewFileAccess access = NewFileAccess::UmaskDefault);
+    explicit AtomicFile(std::string target, FileKind kind = FileKind::Document);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -45,9 +49,10 @@ public:
     // Appends bytes. Throws FileError ("Cannot write"); the file is then
     // still to be discarded.
     void Write(std::string_view bytes);
-    // Flushes and closes the file, renames it over the target and flushes
-    // the folder. Throws FileError naming the step: before the rename the
-    // temporary file is then removed and the target left as it was.
+    // Closes the file (settings: flushed first) and renames it over the
+    // target (settings: then flushes the folder). Throws FileError naming
+    // the step: before the rename the temporary file is then removed and
+    // the target left as it was.
     void Commit();
     // Removes the temporary file; the target stays as it was. Nothing once
     // committed.
@@ -58,6 +63,7 @@ private:
     [[noreturn]] void discardAndFail(const char* what, int err);
 
     std::string target_;
+    FileKind kind_;
     std::string folder_;
     std::string temp_;
     UniqueFd fd_;
