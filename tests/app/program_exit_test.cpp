@@ -2,16 +2,20 @@
 // signal or the display going away closes the main window as its close
 // button does (the settings are written), also while a message box is open,
 // and nothing is left behind at the exit (the sanitizer build checks every
-// child for leaks and aborts on one).
+// child for leaks and aborts on one). At its start the client takes all
+// the open files the system allows it.
 #include "child_process.h"
 #include "fakes/scripted_peer.h"
 #include "main_window_fixture.h"
+#include "support/scoped_state.h"
 
 #include <QDir>
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace orv;
@@ -228,4 +232,31 @@ TEST_F(ProgramExitTest, TwoCopiesOfTheClientRunSideBySideEachWithItsConnection)
     }
     EXPECT_EQ(errors("stderr-1.txt").find("LeakSanitizer"), std::string::npos) << errors("stderr-1.txt");
     EXPECT_EQ(errors("stderr-2.txt").find("LeakSanitizer"), std::string::npos) << errors("stderr-2.txt");
+}
+
+// The soft open-file limit it was started with is raised to the hard one.
+TEST_F(ProgramExitTest, TheClientRaisesItsOpenFileLimitToTheHardOneAtStart)
+{
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    ASSERT_GT(limit.rlim_max, rlim_t{256}) << "the hard open-file limit leaves no room to raise";
+    prepareStore();
+    const int polls = host.countOf(700);
+    std::string soft, hard;
+    {
+        orvtest::ScopedResourceLimit started(RLIMIT_NOFILE, 256); // inherited by the child
+        ASSERT_TRUE(started.active());
+        ChildProcess client({orvtest::ClientProgram()}, {}, home.file("stderr.txt"));
+        ASSERT_TRUE(client.started());
+        ASSERT_TRUE(waitForPolls(polls)) << errors("stderr.txt");
+        std::istringstream limits(ReadText("/proc/" + std::to_string(client.pid()) + "/limits"));
+        for (std::string line; std::getline(limits, line);)
+            if (line.starts_with("Max open files"))
+                std::istringstream(line.substr(14)) >> soft >> hard;
+        client.signal(SIGTERM);
+        ASSERT_TRUE(client.waitForExit().has_value());
+    }
+    const std::string expected = limit.rlim_max == RLIM_INFINITY ? "unlimited" : std::to_string(limit.rlim_max);
+    EXPECT_EQ(hard, expected);
+    EXPECT_EQ(soft, expected);
 }

@@ -286,3 +286,64 @@ TEST_F(Polling, CamerasPollAtTheStoredRefreshInterval)
             EXPECT_EQ(manager->GetCamera(n)->PollInterval(), interval) << "stored " << stored;
     }
 }
+
+// Every picture request is a connection: only a few dozen are out at once,
+// and cameras whose time comes meanwhile wait their turn in the order they
+// asked; a camera switched off while it waits is not polled.
+TEST_F(Polling, AtMostTheBoundOfPollsIsOutAndTheOthersWaitTheirTurnInOrder)
+{
+    const int bound = int(PollTurns::kMostInFlight);
+    const int count = bound + 4;
+    std::vector<orvfake::FakeCamera> cameras;
+    for (int n = 1; n <= count; ++n)
+        cameras.push_back(NamedCamera("Camera " + std::to_string(n)));
+    host.setCameras(cameras);
+    config.SetRefreshInterval(60000); // one poll each
+    // The first replies wait, so that the last four cameras wait too.
+    host.addFault(Fault{.code = 700, .times = bound, .delayMs = 300});
+    Connect();
+    ASSERT_EQ(manager->Polls().Limit(), size_t(bound));
+    auto inFlight = [&] {
+        int n = 0;
+        for (int c = 1; c <= count; ++c)
+            n += manager->GetCamera(c)->PollInFlight() ? 1 : 0;
+        return n;
+    };
+    manager->ActivateAll();
+    EXPECT_EQ(inFlight(), bound);
+    EXPECT_EQ(manager->Polls().Waiting(), 4u);
+    manager->GetCamera(bound + 2)->SetActive(false);
+    EXPECT_EQ(manager->Polls().Waiting(), 3u);
+    int most = 0;
+    ASSERT_TRUE(orvtest::waitUntil([&] {
+        most = std::max(most, inFlight());
+        for (int c = 1; c <= count; ++c)
+            if (c != bound + 2 && ChangesOf(c) < 1)
+                return false;
+        return true;
+    }, 20000));
+    EXPECT_LE(most, bound);
+    EXPECT_EQ(manager->Polls().InFlight(), 0u);
+    EXPECT_TRUE(PollsOf(bound + 2).empty());
+    // The waiting cameras connected in the order they asked (the host
+    // numbers its connections as it accepts them).
+    std::vector<std::pair<int, int>> accepted; // connection, camera
+    for (const auto& r : host.requests())
+        if (r.complete && r.request.code == 700 && r.request.camera > bound)
+            accepted.emplace_back(r.connection, r.request.camera);
+    std::sort(accepted.begin(), accepted.end());
+    std::vector<int> order;
+    for (const auto& [connection, camera] : accepted)
+        order.push_back(camera);
+    EXPECT_EQ(order, (std::vector<int>{bound + 1, bound + 3, bound + 4}));
+    manager->DeactivateAll();
+}
+
+TEST(PollTurns, TheBoundIsAQuarterOfTheOpenFilesBetweenOneAndThirtyTwo)
+{
+    const std::pair<uint64_t, size_t> rows[] = {
+        {0, 1}, {7, 1}, {8, 2}, {127, 31}, {128, 32}, {132, 32}, {1024, 32}, {UINT64_MAX, 32},
+    };
+    for (const auto& [files, bound] : rows)
+        EXPECT_EQ(PollTurns::LimitFor(files), bound) << files;
+}

@@ -17,6 +17,7 @@
 #include "gui/color.h"
 #include "gui/services.h"
 #include "platform/ini_file.h"
+#include "platform/open_file_limit.h"
 #include "platform/program_folder.h"
 #include "platform/files/ensure_directory.h"
 #include "platform/files/join_path.h"
@@ -104,6 +105,9 @@ int RunProgram()
 
 int ProgramMain(int argc, char** argv)
 {
+    // Before anything opens a file: a host with many cameras needs many
+    // connections (bounded by the camera manager within this limit).
+    RaiseOpenFileLimit();
     QApplication qapp(argc, argv);
     // Nobody answers the dialogs of an unattended run, from the start on.
     std::optional<ScopedServices> unattended;

@@ -15,7 +15,8 @@ void CreateStartupForms();
 // (non-zero when the main window's Init failed).
 int RunProgram();
 
-// main(): makes the QApplication, then RunProgram.
+// main(): raises the open-file limit to its hard value, makes the
+// QApplication, then RunProgram.
 int ProgramMain(int argc, char** argv);
 
 } // namespace orv

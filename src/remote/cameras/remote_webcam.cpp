@@ -26,7 +26,10 @@ tremotewebcam::~tremotewebcam()
     *alive_ = false;
     active_ = false;
     timer_.SetEnabled(false);
+    manager_.Polls().Leave(*this);
     manager_.Helper().CancelRequestOn(*pollPort_);
+    if (pollInFlight_)
+        manager_.Polls().End();
     commands_.reset();
 }
 
@@ -59,24 +62,42 @@ void tremotewebcam::SetActive(bool active)
     active_ = active;
     if (!active) {
         timer_.SetEnabled(false);
+        manager_.Polls().Leave(*this);
         return;
     }
     // A reply still out (the camera was switched off and on again while it
     // travelled) re-arms the timer itself; a second request on the busy
     // port would take its events away.
-    if (pollInFlight_)
+    if (pollInFlight_ || !manager_.Polls().Take(*this))
         return;
     try {
         SendPictureRequest();
     } catch (...) {
         active_ = false;
+        manager_.Polls().End();
         throw;
+    }
+}
+
+bool tremotewebcam::StartPollTurn()
+{
+    if (!active_ || pollInFlight_)
+        return false;
+    try {
+        SendPictureRequest();
+        return true;
+    } catch (const std::exception&) {
+        // As a failed start at the timer: another try one interval later.
+        timer_.SetEnabled(true);
+        return false;
     }
 }
 
 void tremotewebcam::HandlePictureReply(const ReplyHeader& header, std::vector<uint8_t>& payload)
 {
     pollInFlight_ = false;
+    // The place goes to the next camera in line before this reply is looked at.
+    manager_.Polls().End();
     if (!active_)
         return;
     if (header.Status() == StatusSuccess) {
@@ -101,13 +122,14 @@ void tremotewebcam::HandlePictureReply(const ReplyHeader& header, std::vector<ui
 void tremotewebcam::HandleTimer()
 {
     timer_.SetEnabled(false);
-    if (!active_ || pollInFlight_)
-        return;
+    if (!active_ || pollInFlight_ || !manager_.Polls().Take(*this))
+        return; // in line: its turn sends the request
     try {
         SendPictureRequest();
     } catch (const std::exception&) {
         // Polling must not stop for good on one failed start (nor put up a
         // box every interval): it tries again one interval later.
+        manager_.Polls().End();
         timer_.SetEnabled(true);
     }
 }

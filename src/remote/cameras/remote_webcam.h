@@ -33,11 +33,17 @@ public:
 
     // Polling. Activating sends the first picture request at once (or, when
     // the previous one is still out, lets its reply re-arm the timer); an
-    // error starting it propagates and the camera stays inactive.
-    // Deactivating stops the timer; a reply still out is then dropped.
+    // error starting it propagates and the camera stays inactive. While the
+    // manager's cameras have as many requests out as it allows, the request
+    // waits its turn instead (PollTurns). Deactivating stops the timer and
+    // leaves the line; a reply still out is then dropped.
     void SetActive(bool active);
     bool Active() const { return active_; }
     bool PollInFlight() const { return pollInFlight_; }
+    // Its turn has come after waiting in line: sends the picture request.
+    // False when it could not start (the camera then tries again one
+    // interval later).
+    bool StartPollTurn();
     // The time from a reply to the next picture request, in ms.
     uint32_t PollInterval() const { return timer_.Interval(); }
 

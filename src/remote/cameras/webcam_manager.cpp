@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/guard.h"
 #include "platform/jpeg/jpeg_codec.h"
+#include "platform/open_file_limit.h"
 #include "platform/program_folder.h"
 #include "remote/cameras/camera_list_files.h"
 #include "remote/cameras/offline_banner.h"
@@ -35,7 +36,7 @@ ManagerPtr tremotewebcammanager::Create(const std::string& dataFolder, const Con
 
 tremotewebcammanager::tremotewebcammanager(const std::string& dataFolder, const ConfigRecord& config,
                                            const Extra1Record&, CameraChangeCallback onChange)
-    : dataFolder_(dataFolder), config_(config)
+    : dataFolder_(dataFolder), config_(config), polls_(PollTurns::LimitFor(OpenFileLimit()))
 {
     cameras_.SetOwnsObjects(true);
     EnsureDirectory(dataFolder_);
@@ -51,7 +52,8 @@ tremotewebcammanager::tremotewebcammanager(const std::string& dataFolder, const 
 tremotewebcammanager::~tremotewebcammanager()
 {
     // The cameras and the command port drop their requests through the
-    // helper, so they go first.
+    // helper, so they go first; a camera that goes starts no other one.
+    polls_.Close();
     cameras_.Clear();
     commands_.reset();
     helper_.reset();

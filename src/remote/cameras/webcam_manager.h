@@ -16,6 +16,7 @@
 
 #include "platform/jpeg/jpeg_codec.h"
 #include "remote/cameras/camera_types.h"
+#include "remote/cameras/poll_turns.h"
 #include "remote/cameras/remote_webcam.h"
 #include "remote/cameras/camera_list.h"
 #include "remote/protocol/command_outcome.h"
@@ -132,6 +133,10 @@ public:
     const ConfigRecord& Config() const { return config_; }
     uint32_t RefreshInterval() const { return refreshInterval_; }
     tremoteorvhelper& Helper() { return *helper_; }
+    // The cameras' turns at picture requests, bounded from the open-file
+    // limit at the manager's creation.
+    PollTurns& Polls() { return polls_; }
+    const PollTurns& Polls() const { return polls_; }
 
     // A camera's successful picture reply: its new picture is decoded when
     // first asked for (GetThumbnail); the owner is told.
@@ -156,6 +161,7 @@ private:
     ConfigRecord config_;
     std::unique_ptr<tremoteorvhelper> helper_;
     std::unique_ptr<CommandPort> commands_;
+    PollTurns polls_;                     // outlives the cameras, which leave it as they go
     twebcamlist1<tremotewebcam> cameras_; // owns the cameras
     // A camera's decoded picture.
     struct Decoded {
