@@ -242,6 +242,31 @@ TEST(MimeFileStream, ANumberedSeriesIsOneInputForReadLineButNotForRead)
     EXPECT_EQ(std::string(buf, s.Read(buf, sizeof buf)), "b\ncc\n");
 }
 
+// Bytes lent in place are those Read gives: whole pieces also where a piece
+// runs across the end of the file stream's buffer (512 KiB) into its refill.
+TEST(MimeCodecStream, ReadInPlaceGivesThePiecesReadGives)
+{
+    const std::string bytes = RandomBytes(CodecFileStream::kMaxBuffer + 1000, 5);
+    Scratch dir;
+    dir.write("in.bin", bytes);
+    CodecFileStream file(nullptr, false, SeriesKind::Base64);
+    ASSERT_EQ(file.Open(dir.file("in.bin"), Access::Read, true, 0), 0);
+    CodecMemoryStream memory{std::string_view(bytes)};
+    for (CodecStream* s : {static_cast<CodecStream*>(&file), static_cast<CodecStream*>(&memory)}) {
+        std::string got;
+        char scratch[54];
+        size_t shortPieces = 0;
+        for (std::string_view piece; !(piece = s->ReadInPlace(scratch, sizeof scratch)).empty();) {
+            got.append(piece);
+            shortPieces += piece.size() < sizeof scratch ? 1 : 0;
+        }
+        EXPECT_TRUE(got == bytes);
+        EXPECT_EQ(shortPieces, 1u); // the last one
+        EXPECT_EQ(s->Done, bytes.size());
+        EXPECT_EQ(s->Error, 0);
+    }
+}
+
 TEST(MimeFileStream, WritingANumberedSeriesCountsEachFileAnew)
 {
     Scratch dir;

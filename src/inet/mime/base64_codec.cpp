@@ -1,4 +1,4 @@
-// base64 over codec streams: whole lines handed to the output at once.
+// base64 over codec streams, by table: whole lines handed to the output at once.
 #include "inet/mime/codec_results.h"
 #include "inet/mime/codecs.h"
 #include "platform/text/base64.h"
@@ -13,11 +13,14 @@ constexpr size_t kMaxDecodePiece = 271;     // ReadLine's maximum
 int Base64Encode(CodecStream& input, CodecStream& output, uint64_t limit)
 {
     input.Active = true;
-    uint8_t raw[kBytesPerLine];
+    char raw[kBytesPerLine];
     char line[base64::EncodedLength(kBytesPerLine) + 2];
     int loop = 0;
-    while (const size_t n = input.Read(reinterpret_cast<char*>(raw), sizeof raw)) {
-        size_t len = base64::Encode(raw, n, line);
+    for (;;) {
+        const std::string_view bytes = input.ReadInPlace(raw, sizeof raw);
+        if (bytes.empty())
+            break;
+        size_t len = base64::Encode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), line);
         line[len++] = '\r';
         line[len++] = '\n';
         if (output.Write({line, len}))
@@ -47,8 +50,19 @@ int Base64Decode(CodecStream& input, CodecStream& output)
         while (e > p && base64::kValues[static_cast<uint8_t>(e[-1])] == base64::kNotAlphabet)
             padded |= *--e == '=';
         size_t count = 0;
-        for (; p < e; ++p) {
-            group[have++] = base64::kValues[static_cast<uint8_t>(*p)];
+        while (p < e) {
+            // Whole groups of alphabet characters by table; anything else
+            // (a group across lines, a character outside the alphabet) one
+            // character at a time.
+            if (have == 0) {
+                while (e - p >= 4 && base64::DecodeQuad(p, bytes + count)) {
+                    p += 4;
+                    count += 3;
+                }
+                if (p == e)
+                    break;
+            }
+            group[have++] = base64::kValues[static_cast<uint8_t>(*p++)];
             if (have == 4) {
                 count += base64::DecodeGroup(group, 4, bytes + count);
                 have = 0;

@@ -177,6 +177,18 @@ size_t CodecFileStream::Read(char* buffer, size_t n)
     return count;
 }
 
+std::string_view CodecFileStream::ReadInPlace(char* scratch, size_t n)
+{
+    // Lent from the buffer only when it holds them all: a Read would
+    // otherwise go on into the next refill.
+    if (fill_ - pos_ < n || n == 0)
+        return {scratch, Read(scratch, n)};
+    const std::string_view bytes(buffer_.data() + pos_, n);
+    pos_ += n;
+    AdvanceProgress(n);
+    return bytes;
+}
+
 size_t CodecFileStream::ReadLine(char* buffer, size_t max)
 {
     if (max == 0)

@@ -27,6 +27,7 @@ public:
 
     int Open(const std::string& name, Access access, bool binary, uint32_t bufferSize) override;
     size_t Read(char* buffer, size_t n) override;
+    std::string_view ReadInPlace(char* scratch, size_t n) override;
     size_t ReadLine(char* buffer, size_t max) override;
     int NextFile() override;
     int PutChar(uint8_t byte) override;

@@ -42,18 +42,28 @@ size_t CodecMemoryStream::Read(char* buffer, size_t n)
     return count;
 }
 
+std::string_view CodecMemoryStream::ReadInPlace(char*, size_t n)
+{
+    if (!in_)
+        return {};
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(n, Total - Done));
+    const std::string_view bytes(in_ + Done, count);
+    AdvanceProgress(count);
+    return bytes;
+}
+
 size_t CodecMemoryStream::ReadLine(char* buffer, size_t max)
 {
     if (!in_ || max == 0)
         return 0;
     const char* p = in_ + Done;
     const size_t limit = static_cast<size_t>(std::min<uint64_t>(max - 1, Total - Done));
-    size_t count = 0;
-    while (count < limit) {
-        const char c = p[count++];
-        if (c == '\n' || c == '\0')
-            break;
-    }
+    // Up to and including the first LF or zero byte.
+    size_t count = limit;
+    if (const void* lf = std::memchr(p, '\n', limit))
+        count = static_cast<size_t>(static_cast<const char*>(lf) - p) + 1;
+    if (const void* zero = std::memchr(p, '\0', count))
+        count = static_cast<size_t>(static_cast<const char*>(zero) - p) + 1;
     std::memcpy(buffer, p, count);
     AdvanceProgress(count);
     if (!Binary && count > 1 && buffer[count - 2] == '\r' && buffer[count - 1] == '\n') {

@@ -31,6 +31,10 @@ public:
     virtual int Open(const std::string& name, Access access, bool binary, uint32_t bufferSize) = 0;
     // Up to n bytes; the count (0 at the end or on a read failure, Error 5).
     virtual size_t Read(char* buffer, size_t n) = 0;
+    // The bytes Read(scratch, n) would give, where they lie when the stream
+    // holds them in one piece (no copy), else copied into scratch (room for
+    // n). Valid until the next operation on the stream.
+    virtual std::string_view ReadInPlace(char* scratch, size_t n) { return {scratch, Read(scratch, n)}; }
     // One piece: bytes up to and including a LF, at most max - 1 of them,
     // followed by a zero byte (buffer holds max bytes). Text mode gives a
     // final CR LF as LF. The count (0 at the end).

@@ -1,6 +1,7 @@
 // Plain copying and the hexadecimal helpers.
 #include "inet/mime/codec_results.h"
 #include "inet/mime/codecs.h"
+#include "inet/mime/hex_digits.h"
 
 namespace orv::mime {
 
@@ -23,19 +24,6 @@ int PutHex(CodecStream& output, uint8_t byte)
     return output.PutChar(static_cast<uint8_t>(kDigits[byte & 15]));
 }
 
-int HexPair(char high, char low)
-{
-    auto value = [](char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    const int h = value(high), l = value(low);
-    return h < 0 || l < 0 ? -1 : h * 16 + l;
-}
+int HexPair(char high, char low) { return HexByte(high, low); }
 
 } // namespace orv::mime
