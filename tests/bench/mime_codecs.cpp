@@ -1,7 +1,10 @@
 // Throughput of the MIME codecs over memory streams, each against a plain
 // loop of the same encoding over the same buffer, written here and measured
 // in the same run: 64 MB of random bytes (base64) and of text with one byte
-// in five above 127 (quoted-printable). Prints, per codec:
+// in five above 127 (quoted-printable). Both write into room made once
+// before the timing (the codec into a growable output whose capacity is
+// there, the loop into a block), so that neither pays for fresh pages.
+// Prints, per codec:
 //   mime-<codec> <MB/s> MB/s ratio=<ours / plain loop>
 // where MB/s counts the unencoded bytes.
 #include "inet/mime/codec_memory_stream.h"
@@ -54,10 +57,9 @@ std::string text()
 }
 
 // The plain loops: the same output as the codecs, straight from buffer to buffer.
-std::string plainBase64Encode(const std::string& in)
+size_t plainBase64Encode(const std::string& in, char* out)
 {
-    std::string out(in.size() / 54 * 74 + 80, '\0');
-    char* o = out.data();
+    char* o = out;
     const auto* p = reinterpret_cast<const uint8_t*>(in.data());
     const auto* end = p + in.size();
     while (p < end) {
@@ -85,18 +87,16 @@ std::string plainBase64Encode(const std::string& in)
         *o++ = '\n';
         p += line;
     }
-    out.resize(static_cast<size_t>(o - out.data()));
-    return out;
+    return static_cast<size_t>(o - out);
 }
 
-std::string plainBase64Decode(const std::string& in)
+size_t plainBase64Decode(const std::string& in, char* out)
 {
     int8_t value[256];
     std::fill(std::begin(value), std::end(value), int8_t{-1});
     for (int i = 0; i < 64; ++i)
         value[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
-    std::string out(in.size() / 4 * 3 + 3, '\0');
-    char* o = out.data();
+    char* o = out;
     uint32_t acc = 0;
     int have = 0;
     for (const char c : in) {
@@ -117,14 +117,12 @@ std::string plainBase64Decode(const std::string& in)
     } else if (have == 2) {
         *o++ = static_cast<char>(acc >> 4);
     }
-    out.resize(static_cast<size_t>(o - out.data()));
-    return out;
+    return static_cast<size_t>(o - out);
 }
 
-std::string plainQPEncode(const std::string& in)
+size_t plainQPEncode(const std::string& in, char* out)
 {
-    std::string out(in.size() * 3 + in.size() / 24 + 16, '\0');
-    char* o = out.data();
+    char* o = out;
     size_t column = 0;
     auto softBreak = [&] {
         *o++ = '=';
@@ -168,8 +166,7 @@ std::string plainQPEncode(const std::string& in)
             escape(c);
         }
     }
-    out.resize(static_cast<size_t>(o - out.data()));
-    return out;
+    return static_cast<size_t>(o - out);
 }
 
 int hexValue(char c)
@@ -183,10 +180,9 @@ int hexValue(char c)
     return -1;
 }
 
-std::string plainQPDecode(const std::string& in)
+size_t plainQPDecode(const std::string& in, char* out)
 {
-    std::string out(in.size(), '\0');
-    char* o = out.data();
+    char* o = out;
     const size_t n = in.size();
     for (size_t i = 0; i < n; ++i) {
         const char c = in[i];
@@ -209,41 +205,46 @@ std::string plainQPDecode(const std::string& in)
             *o++ = '=';
         }
     }
-    out.resize(static_cast<size_t>(o - out.data()));
-    return out;
+    return static_cast<size_t>(o - out);
 }
 
-std::string ours(const std::function<int(CodecStream&, CodecStream&)>& codec, const std::string& in, bool text,
-                 size_t reserve)
+// Room for the output of the largest run, allocated and touched once before
+// the timing: neither side pays for fresh pages.
+const size_t kRoom = kSize * 3 + kSize / 24 + 64;
+
+// The codec from a memory stream into a growable one whose room is already there.
+size_t ours(const std::function<int(CodecStream&, CodecStream&)>& codec, const std::string& in, bool text,
+            std::string& out)
 {
-    std::string out;
-    out.reserve(reserve);
+    out.clear();
     CodecMemoryStream input(in), output(out);
     input.Binary = !text;
-    if (codec(input, output) != 0)
-        out.clear();
-    return out;
+    return codec(input, output) == 0 ? out.size() : 0;
 }
 
-// The best of three runs of fn, in seconds; its output in out.
-double best(const std::function<std::string()>& fn, std::string& out)
+double seconds(const std::function<size_t()>& fn, size_t& length)
 {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        out = fn();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const auto t0 = std::chrono::steady_clock::now();
+    length = fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+std::string ourOutput(kRoom, '\0');
+std::string plainOutput(kRoom, '\0');
+
+bool report(const char* name, const std::function<int(CodecStream&, CodecStream&)>& codec, const std::string& in,
+            bool text, size_t (*plain)(const std::string&, char*))
+{
+    // The best of five runs of each, the two taking turns so that a change
+    // in the machine's load weighs on both alike.
+    size_t mine = 0, theirs = 0;
+    double ourTime = 1e9, plainTime = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        ourTime = std::min(ourTime, seconds([&] { return ours(codec, in, text, ourOutput); }, mine));
+        plainTime = std::min(plainTime, seconds([&] { return plain(in, plainOutput.data()); }, theirs));
     }
-    return best;
-}
-
-bool report(const char* name, const std::function<std::string()>& mine, const std::function<std::string()>& plain)
-{
-    std::string a, b;
-    const double ourTime = best(mine, a);
-    const double plainTime = best(plain, b);
-    if (a != b) {
-        std::fprintf(stderr, "%s: the codec and the plain loop disagree (%zu and %zu bytes)\n", name, a.size(), b.size());
+    if (std::string_view(ourOutput.data(), mine) != std::string_view(plainOutput.data(), theirs)) {
+        std::fprintf(stderr, "%s: the codec and the plain loop disagree (%zu and %zu bytes)\n", name, mine, theirs);
         return false;
     }
     const double mb = static_cast<double>(kSize) / (1024.0 * 1024.0);
@@ -258,19 +259,19 @@ int main()
 {
     const std::string data = randomBytes();
     const std::string words = text();
-    const std::string encoded = plainBase64Encode(data);
-    const std::string quoted = plainQPEncode(words);
+    std::string encoded(kRoom, '\0'), quoted(kRoom, '\0');
+    encoded.resize(plainBase64Encode(data, encoded.data()));
+    quoted.resize(plainQPEncode(words, quoted.data()));
+    encoded.shrink_to_fit();
+    quoted.shrink_to_fit();
+    ourOutput.clear(); // its room stays
     const auto b64e = [](CodecStream& i, CodecStream& o) { return Base64Encode(i, o, 0); };
     const auto b64d = [](CodecStream& i, CodecStream& o) { return Base64Decode(i, o); };
     const auto qpe = [](CodecStream& i, CodecStream& o) { return QPEncode(i, o, 0); };
     const auto qpd = [](CodecStream& i, CodecStream& o) { return QPDecode(i, o); };
-    bool ok = report("mime-base64-encode", [&] { return ours(b64e, data, false, encoded.size()); },
-                     [&] { return plainBase64Encode(data); });
-    ok &= report("mime-base64-decode", [&] { return ours(b64d, encoded, false, data.size()); },
-                 [&] { return plainBase64Decode(encoded); });
-    ok &= report("mime-qp-encode", [&] { return ours(qpe, words, true, quoted.size()); },
-                 [&] { return plainQPEncode(words); });
-    ok &= report("mime-qp-decode", [&] { return ours(qpd, quoted, true, words.size()); },
-                 [&] { return plainQPDecode(quoted); });
+    bool ok = report("mime-base64-encode", b64e, data, false, plainBase64Encode);
+    ok &= report("mime-base64-decode", b64d, encoded, false, plainBase64Decode);
+    ok &= report("mime-qp-encode", qpe, words, true, plainQPEncode);
+    ok &= report("mime-qp-decode", qpd, quoted, true, plainQPDecode);
     return ok ? 0 : 1;
 }
