@@ -12,6 +12,9 @@ namespace {
 
 const long kConnectionMask = ws::FD_READ | ws::FD_WRITE | ws::FD_CLOSE; // 0x23
 const int kBacklog = 5;
+// The most connections one accept notification takes: others still waiting
+// then get a notification of their own, after the messages queued meanwhile.
+const int kAcceptsPerNotification = 16;
 
 } // namespace
 
@@ -68,6 +71,16 @@ int netDaemonSocket::SetListening(bool on)
         return SetError(api().WSAGetLastError());
     const int one = 1;
     api().setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    // What every accepted socket is given goes to the listening socket,
+    // which hands it on to the sockets it accepts: an accept then needs no
+    // call of its own for it (unless the defaults change while listening).
+    inherited_ = Inherited{};
+    const auto in = static_cast<int32_t>(InBufferSize), out = static_cast<int32_t>(OutBufferSize);
+    if (api().setsockopt(s, SOL_SOCKET, SO_RCVBUF, &in, sizeof in) == 0)
+        inherited_.in = InBufferSize;
+    if (api().setsockopt(s, SOL_SOCKET, SO_SNDBUF, &out, sizeof out) == 0)
+        inherited_.out = OutBufferSize;
+    inherited_.oobInline = api().setsockopt(s, SOL_SOCKET, SO_OOBINLINE, &one, sizeof one) == 0;
     if (api().bind(s, LocalAddress(), localPort_) != 0 || api().listen(s, kBacklog) != 0
         || api().WSAAsyncSelect(s, Window(), kListenMessage, ws::FD_ACCEPT) != 0) {
         const int err = api().WSAGetLastError();
@@ -236,7 +249,7 @@ intptr_t netDaemonSocket::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l)
             return 0;
         if (ws::WSAGETSELECTEVENT(l) != ws::FD_ACCEPT)
             return 0;
-        acceptConnection();
+        acceptPending();
         return 0;
     }
     return netSockBase::WindowMessage(msg, w, l);
@@ -244,11 +257,45 @@ intptr_t netDaemonSocket::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l)
 
 // ---- accept -------------------------------------------------------------
 
-void netDaemonSocket::refuse()
+netDaemonSocket::Accepted netDaemonSocket::takeNext()
 {
-    const ws::SOCKET s = api().accept(listenSocket_, nullptr, nullptr);
-    if (s != ws::INVALID_SOCKET)
-        api().closesocket(s);
+    Accepted next;
+    next.socket = api().accept(listenSocket_, nullptr, nullptr);
+    next.error = next.socket == ws::INVALID_SOCKET ? api().WSAGetLastError() : 0;
+    next.taken = true;
+    return next;
+}
+
+void netDaemonSocket::refuse(Accepted& next)
+{
+    if (!next.taken)
+        next = takeNext();
+    if (next.socket != ws::INVALID_SOCKET)
+        api().closesocket(next.socket);
+    next.socket = ws::INVALID_SOCKET;
+}
+
+void netDaemonSocket::acceptPending()
+{
+    auto alive = AliveToken();
+    // The connection the notification is for, as its accept always went.
+    Accepted first;
+    if (!acceptConnection(first))
+        return;
+    // Every other one already waiting is taken now, each accepted before its
+    // ConnectionRequest (a refusal closes it): one notification, one round of
+    // the message loop, for all of them. The first accept that finds none
+    // waiting ends the round without a word.
+    for (int round = 1; round < kAcceptsPerNotification && *alive && GetListening(); ++round) {
+        Accepted next = takeNext();
+        if (next.socket == ws::INVALID_SOCKET && next.error == ws::WSAEWOULDBLOCK)
+            return;
+        // A failed accept is reported as a notification's own would be, and
+        // ends the round.
+        const bool failed = next.socket == ws::INVALID_SOCKET;
+        if (!acceptConnection(next) || failed)
+            return;
+    }
 }
 
 void netDaemonSocket::abandon(int n, ws::SOCKET s)
@@ -266,17 +313,33 @@ void netDaemonSocket::abandon(int n, ws::SOCKET s)
     freeSlot(n); // closes the accepted descriptor
 }
 
-void netDaemonSocket::acceptConnection()
+bool netDaemonSocket::acceptConnection(Accepted& next)
 {
     auto alive = AliveToken();
+    // A connection already taken is closed when the steps below refuse it,
+    // also when a handler ends them early.
+    struct CloseUnused {
+        netDaemonSocket& server;
+        Accepted& next;
+        std::shared_ptr<const bool> alive;
+        ~CloseUnused()
+        {
+            if (next.socket == ws::INVALID_SOCKET)
+                return;
+            if (*alive)
+                server.api().closesocket(next.socket);
+            else
+                ws::closesocket(next.socket); // the server went in a handler
+        }
+    } closeUnused{*this, next, alive};
 
     int64_t accept = 1;
     FireConnectionRequest(accept);
     if (!*alive)
-        return;
+        return false;
     if (accept == 0) {
-        refuse();
-        return;
+        refuse(next);
+        return GetListening();
     }
 
     int n = 1;
@@ -284,9 +347,10 @@ void netDaemonSocket::acceptConnection()
         ++n;
     if (n > kMaxConnections) {
         FireError(kErrOutOfMemory, "Out of connection slots.");
-        if (*alive)
-            refuse();
-        return;
+        if (!*alive)
+            return false;
+        refuse(next);
+        return GetListening();
     }
     const uint16_t highestBefore = highest_;
     if (n > highest_)
@@ -297,9 +361,10 @@ void netDaemonSocket::acceptConnection()
     if (!memory) {
         highest_ = highestBefore;
         FireError(kErrOutOfMemory, "Can't allocate new connection.");
-        if (*alive)
-            refuse();
-        return;
+        if (!*alive)
+            return false;
+        refuse(next);
+        return GetListening();
     }
     netDaemonConnection* c = nullptr;
     try {
@@ -308,9 +373,10 @@ void netDaemonSocket::acceptConnection()
         ::operator delete(memory);
         highest_ = highestBefore;
         FireError(kErrOutOfMemory, "Can't initialize new connection.");
-        if (*alive)
-            refuse();
-        return;
+        if (!*alive)
+            return false;
+        refuse(next);
+        return GetListening();
     }
     slots_[static_cast<size_t>(n)].reset(c);
     c->ServerOwned = true;
@@ -327,30 +393,39 @@ void netDaemonSocket::acceptConnection()
     auto stillOurs = [&] { return *alive && *connectionAlive && slots_[static_cast<size_t>(n)].get() == c; };
 
     try {
-        s = api().accept(listenSocket_, nullptr, nullptr);
+        if (!next.taken)
+            next = takeNext();
+        s = next.socket;
+        next.socket = ws::INVALID_SOCKET; // the connection's from here on
         if (s == ws::INVALID_SOCKET) {
-            const int code = api().WSAGetLastError();
             abandon(n, s);
-            FireError(code, ("ACCEPT: " + ErrorText(code)).substr(0, 90));
-            return;
+            FireError(next.error, ("ACCEPT: " + ErrorText(next.error)).substr(0, 90));
+            return *alive && GetListening();
         }
         c->TakeAccepted(s);
         const int mapped = map_.Add(s, static_cast<uint16_t>(n));
         if (mapped != SocketMap::kOk) {
             abandon(n, ws::INVALID_SOCKET); // closes the socket with the connection
             FireError(mapped, "Can't map new socket. Connection killed.");
-            return;
+            return *alive && GetListening();
         }
 
         if (const int r = c->SetMaxLineLength(MaxLineLength); r != 0) {
             FireError(r, "Can't allocate LineBuffer.");
             if (!stillOurs())
-                return;
+                return *alive && GetListening();
         }
 
+        // The buffer sizes the socket has from the listening socket are only
+        // noted (before it is attached, the connection makes no call).
+        const bool buffersInherited = inherited_.in == int64_t{InBufferSize} && inherited_.out == int64_t{OutBufferSize};
+        if (buffersInherited) {
+            c->SetInBufferSize(static_cast<int32_t>(InBufferSize));
+            c->SetOutBufferSize(static_cast<int32_t>(OutBufferSize));
+        }
         c->Server = this;
         c->ConnectionId = static_cast<uint16_t>(n);
-        c->AttachAccepted(s);
+        c->AttachAccepted(s, inherited_.oobInline);
         if (api().WSAAsyncSelect(s, Window(), kSocketMessage, kConnectionMask) != 0) {
             FireError(api().WSAGetLastError(), "Error attaching new connection (WSAAsyncSelect).");
             // A connection that can get no notification would never be
@@ -359,23 +434,25 @@ void netDaemonSocket::acceptConnection()
                 c->Server = nullptr;
                 abandon(n, s);
             }
-            return;
+            return *alive && GetListening();
         }
 
-        c->SetInBufferSize(static_cast<int32_t>(InBufferSize));
-        c->SetOutBufferSize(static_cast<int32_t>(OutBufferSize));
+        if (!buffersInherited) {
+            c->SetInBufferSize(static_cast<int32_t>(InBufferSize));
+            c->SetOutBufferSize(static_cast<int32_t>(OutBufferSize));
+        }
         // A new socket (of a listener that sets neither) has the graceful
         // close and no keep-alive, as a new connection object: only other
         // values need a call.
         if (const int r = Linger ? 0 : c->SetLinger(false); r != 0) {
             FireError(r, "Error setting Linger option for new connection.");
             if (!stillOurs())
-                return;
+                return *alive && GetListening();
         }
         if (const int r = KeepAlive ? c->SetKeepAlive(true) : 0; r != 0) {
             FireError(r, "Error setting KeepAlive option for new connection.");
             if (!stillOurs())
-                return;
+                return *alive && GetListening();
         }
         c->SetOobInline(1);
         complete = true;
@@ -392,6 +469,7 @@ void netDaemonSocket::acceptConnection()
     }
     if (stillOurs())
         leaveBusy(*c);
+    return *alive && GetListening();
 }
 
 // ---- events -------------------------------------------------------------

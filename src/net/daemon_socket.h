@@ -81,8 +81,21 @@ private:
     friend class netDaemonConnection;
     class BusyScope;
 
-    void acceptConnection();
-    void refuse();
+    // A connection taken from the listening socket (or the failed accept),
+    // or none taken yet.
+    struct Accepted {
+        ws::SOCKET socket = ws::INVALID_SOCKET;
+        int error = 0;
+        bool taken = false;
+    };
+    // The accept notification: its connection, then the others waiting.
+    void acceptPending();
+    // The steps of one accept; the connection is taken from the listening
+    // socket at its step unless `next` holds it already. False when the
+    // round must end (the server went or stopped listening).
+    bool acceptConnection(Accepted& next);
+    Accepted takeNext();
+    void refuse(Accepted& next);
     // Frees a half-made connection of the accept at once.
     void abandon(int n, ws::SOCKET s);
     // Frees slot n, or, while the connection is busy, unmaps it and counts
@@ -94,7 +107,16 @@ private:
     void connectionDisconnected(netDaemonConnection& c, int code, const std::string& text);
     void closeListener();
 
+    // The options the listening socket took, which its accepted sockets
+    // have from it: the buffer sizes (-1 when not set) and SO_OOBINLINE.
+    struct Inherited {
+        int64_t in = -1;
+        int64_t out = -1;
+        bool oobInline = false;
+    };
+
     ws::SOCKET listenSocket_ = ws::INVALID_SOCKET;
+    Inherited inherited_;
     uint16_t localPort_ = 0;
     std::array<std::unique_ptr<netDaemonConnection>, kMaxConnections + 1> slots_; // [0] unused
     uint16_t highest_ = 0;

@@ -284,13 +284,13 @@ int netSocket::SetConnected(bool on)
 
 // ---- operations ---------------------------------------------------------
 
-void netSocket::AttachAccepted(ws::SOCKET s)
+void netSocket::AttachAccepted(ws::SOCKET s, bool oobInline)
 {
     deferredClose_ = false;
     deferredCloseCode_ = 0;
     lines_.Clear();
     socket_ = s;
-    oobInline_ = false; // a new socket's option is off
+    oobInline_ = oobInline;
     connected_ = true;
     ++serial_;
 }

@@ -93,8 +93,9 @@ public:
     // closing or aborting the connection leaves the descriptor to it.
     bool ServerOwned = false;
     // Server-side use: an accepted socket becomes this connection's socket,
-    // connected at once (the caller selects its notifications).
-    void AttachAccepted(ws::SOCKET s);
+    // connected at once (the caller selects its notifications);
+    // oobInline: it has SO_OOBINLINE on already (from its listening socket).
+    void AttachAccepted(ws::SOCKET s, bool oobInline = false);
 
 protected:
     // Event hooks; the defaults do nothing. Engines override them.

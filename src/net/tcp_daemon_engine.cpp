@@ -7,6 +7,16 @@ namespace orv {
 namespace {
 using E = netTcpDaemonEngine;
 
+// The argument lists of the events being fired on this thread, one per
+// level (a handler may cause events of its own, of any engine), kept for the
+// next events: firing an event allocates nothing. They outlive an engine
+// that a handler destroys.
+struct ArgLists {
+    std::vector<std::unique_ptr<std::vector<EventArg>>> lists;
+    size_t inUse = 0;
+};
+thread_local ArgLists firingArgLists;
+
 EventArg Code(int code) { return EventArg{code & 0xFFFF, {}}; }
 EventArg Text(std::string_view text) { return EventArg{0, text}; }
 } // namespace
@@ -58,11 +68,20 @@ bool netTcpDaemonEngine::TakesConnectionId(int id)
     }
 }
 
-int netTcpDaemonEngine::fire(int eventId, std::vector<EventArg> args)
+int netTcpDaemonEngine::fire(int eventId, std::initializer_list<EventArg> args)
 {
     if (!callback_)
         return 0;
-    return callback_(owner_, eventId, args);
+    ArgLists& pool = firingArgLists;
+    if (pool.inUse == pool.lists.size())
+        pool.lists.push_back(std::make_unique<std::vector<EventArg>>());
+    std::vector<EventArg>& list = *pool.lists[pool.inUse++];
+    struct Leave {
+        ArgLists& pool;
+        ~Leave() { --pool.inUse; }
+    } leave{pool};
+    list.assign(args);
+    return callback_(owner_, eventId, list);
 }
 
 // ---- events -------------------------------------------------------------

@@ -13,7 +13,9 @@
 #include "net/daemon_socket.h"
 #include "net/engine.h"
 
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace orv {
 
@@ -83,7 +85,7 @@ public:
 private:
     netTcpDaemonEngine(void* owner, EngineCallback callback, netWinsockState& winsock);
 
-    int fire(int eventId, std::vector<EventArg> args);
+    int fire(int eventId, std::initializer_list<EventArg> args);
     int applyProp(int id, int index, const PropValue& value);
     int applyConnectionProp(int id, int index, const PropValue& value);
 

@@ -56,7 +56,13 @@ bool netWinsockState::Load()
 {
     std::lock_guard lock(lock_);
     // The socket functions are linked in: loading them cannot fail, and a
-    // reference is counted only once the layer has started for it.
+    // reference is counted only once the layer has started for it. Once
+    // started it serves every further hold as it is (each accepted
+    // connection of a server takes one).
+    if (refCount_ > 0) {
+        ++refCount_;
+        return true;
+    }
     ws::WSADATA data;
     const int rc = calls_->WSAStartup(0x0101, &data);
     if (rc == ws::WSAEINVAL || rc == ws::WSAVERNOTSUPPORTED) {
@@ -83,12 +89,11 @@ void netWinsockState::Unload()
     std::lock_guard lock(lock_);
     if (refCount_ == 0)
         return;
-    --refCount_;
     calls_->WSACancelBlockingCall();
-    calls_->WSACleanup();
     // The status reads "Down" only once nothing holds the layer any more:
-    // the other holders still use it.
-    if (refCount_ == 0) {
+    // the other holders still use it. The layer started once ends once.
+    if (--refCount_ == 0) {
+        calls_->WSACleanup();
         data_.szDescription.clear();
         data_.szSystemStatus = "Down";
         data_.iMaxSockets = 0;

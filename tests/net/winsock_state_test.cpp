@@ -107,3 +107,38 @@ TEST(WinsockState, ReleasingTheLastHoldClosesAnOpenSocket)
     }
     EXPECT_EQ(orvtest::openDescriptorCount(), fdsBefore);
 }
+
+// The layer is started for the first hold and ended with the last: every
+// hold between (a server takes one for each accepted connection) only counts.
+TEST(WinsockState, TheLayerStartsOnceForManyHoldsAndEndsWithTheLast)
+{
+    static std::atomic<int> startups{0}, cleanups{0};
+    static const WinsockApi counting = [] {
+        WinsockApi c = netWinsockState::RealApi();
+        c.WSAStartup = [](uint16_t version, ws::WSADATA* data) {
+            ++startups;
+            return ws::WSAStartup(version, data);
+        };
+        c.WSACleanup = [] {
+            ++cleanups;
+            return ws::WSACleanup();
+        };
+        return c;
+    }();
+    netWinsockState state(counting);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(state.Load());
+    EXPECT_EQ(state.RefCount(), 3);
+    EXPECT_EQ(state.Status(), "Running");
+    EXPECT_EQ(startups.load(), 1);
+    state.Unload();
+    state.Unload();
+    EXPECT_EQ(cleanups.load(), 0);
+    EXPECT_EQ(state.Status(), "Running");
+    state.Unload();
+    EXPECT_EQ(cleanups.load(), 1);
+    EXPECT_EQ(state.Status(), "Down");
+    ASSERT_TRUE(state.Load()); // started again
+    EXPECT_EQ(startups.load(), 2);
+    state.Unload();
+}

@@ -80,7 +80,10 @@ void TcpEchoServer::sendHeld(uint16_t id)
     std::string& held = held_[id];
     if (held.empty())
         return;
-    const int rc = engine_->SetProp(E::kDataToSend, id, held);
+    // The bytes go through one value kept for every send: its text keeps
+    // its room, so an echo allocates nothing.
+    std::get<std::string>(sending_).assign(held);
+    const int rc = engine_->SetProp(E::kDataToSend, id, sending_);
     if (rc == 0) {
         stats_.bytesOut += held.size();
         held.clear();

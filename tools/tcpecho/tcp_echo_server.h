@@ -50,6 +50,7 @@ private:
     Stats stats_;
     // Bytes not yet taken by each connection's socket, by ConnectionId.
     std::array<std::string, orv::netDaemonSocket::kMaxConnections + 1> held_;
+    orv::PropValue sending_ = std::string(); // the bytes of the send under way
 };
 
 } // namespace orvtools

@@ -1,0 +1,214 @@
+// What one accept notification of the TCP server costs: every connection
+// already waiting is taken on it, each with its events in their order, and
+// an accepted socket has its buffer sizes and SO_OOBINLINE from the
+// listening socket without a call of its own.
+#include "fakes/scripted_peer.h"
+#include "net/daemon_socket.h"
+#include "support/test_support.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace orv;
+using namespace orvtest;
+
+namespace {
+
+std::atomic<int> acceptsBeforeFailure{-1}; // accepts that succeed before one fails (-1: none fails)
+std::atomic<int> connectionOptionCalls{0}; // setsockopt on sockets that do not listen (yet)
+
+ws::SOCKET acceptCounting(ws::SOCKET listener, uint32_t* addr, uint16_t* port)
+{
+    const ws::SOCKET s = ws::accept(listener, addr, port);
+    if (s == ws::INVALID_SOCKET || acceptsBeforeFailure < 0 || acceptsBeforeFailure-- > 0)
+        return s;
+    ws::closesocket(s); // the connection went away before it could be taken
+    ws::WSASetLastError(ws::WSAECONNABORTED);
+    return ws::INVALID_SOCKET;
+}
+
+int setsockoptCounting(ws::SOCKET s, int level, int name, const void* value, int length)
+{
+    int listening = 0;
+    socklen_t len = sizeof listening;
+    if (::getsockopt(static_cast<int>(s), SOL_SOCKET, SO_ACCEPTCONN, &listening, &len) == 0 && !listening)
+        ++connectionOptionCalls;
+    return ws::setsockopt(s, level, name, value, length);
+}
+
+const WinsockApi& countingCalls()
+{
+    static WinsockApi calls = [] {
+        WinsockApi c = netWinsockState::RealApi();
+        c.accept = acceptCounting;
+        c.setsockopt = setsockoptCounting;
+        return c;
+    }();
+    return calls;
+}
+
+// The listening side alone, its accept notifications counted and its events
+// recorded as lines ("Request", "Connected 1", "Error 10053 ...").
+class CountingServer : public netDaemonSocket {
+public:
+    using netDaemonSocket::netDaemonSocket;
+
+    int notifications = 0;
+    int refuseRequest = 0; // the request (1, 2, ...) to refuse; 0: none
+    int requests = 0;
+    std::vector<std::string> events;
+
+    uint16_t listen()
+    {
+        EXPECT_EQ(SetLocalHost("127.0.0.1"), 0);
+        EXPECT_EQ(SetListening(true), 0);
+        return GetLocalPort();
+    }
+
+protected:
+    intptr_t WindowMessage(uint32_t msg, uintptr_t w, intptr_t l) override
+    {
+        if (msg == kListenMessage)
+            ++notifications;
+        return netDaemonSocket::WindowMessage(msg, w, l);
+    }
+    int FireConnectionRequest(int64_t& accept) override
+    {
+        events.push_back("Request");
+        if (++requests == refuseRequest)
+            accept = 0;
+        return 0;
+    }
+    int FireConnected(uint16_t id, int, const std::string&) override
+    {
+        events.push_back("Connected " + std::to_string(id));
+        return 0;
+    }
+    int FireError(int code, const std::string& text) override
+    {
+        events.push_back("Error " + std::to_string(code) + " " + text);
+        return 0;
+    }
+};
+
+struct TcpDaemonRound : ::testing::Test {
+    netWinsockState winsock{countingCalls()};
+    CountingServer server{winsock};
+
+    void SetUp() override
+    {
+        acceptsBeforeFailure = -1;
+        connectionOptionCalls = 0;
+    }
+
+    // Connections made before the server's loop runs: all wait together.
+    std::vector<std::unique_ptr<PeerConnection>> connectWaiting(uint16_t port, int count)
+    {
+        std::vector<std::unique_ptr<PeerConnection>> peers;
+        for (int i = 0; i < count; ++i)
+            peers.push_back(std::make_unique<PeerConnection>(connectLoopback(port)));
+        return peers;
+    }
+
+    size_t count(const std::string& prefix) const
+    {
+        return size_t(std::count_if(server.events.begin(), server.events.end(),
+                                    [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+    }
+};
+
+bool peerClosed(int fd)
+{
+    char c;
+    const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+} // namespace
+
+TEST_F(TcpDaemonRound, ConnectionsWaitingTogetherAreTakenOnOneNotification)
+{
+    const uint16_t port = server.listen();
+    const auto peers = connectWaiting(port, 3);
+    ASSERT_TRUE(waitUntil([&] { return count("Connected") == 3; }));
+    pumpFor(50);
+    EXPECT_EQ(server.notifications, 1);
+    EXPECT_EQ(server.events, (std::vector<std::string>{"Request", "Connected 1", "Request", "Connected 2", "Request",
+                                                        "Connected 3"}));
+}
+
+// A connection refused in the round is closed; the others are served.
+TEST_F(TcpDaemonRound, ARequestRefusedInTheRoundClosesThatConnectionOnly)
+{
+    server.refuseRequest = 2;
+    const uint16_t port = server.listen();
+    const auto peers = connectWaiting(port, 3);
+    ASSERT_TRUE(waitUntil([&] { return count("Connected") == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return peerClosed(peers[1]->fd()); }));
+    EXPECT_EQ(server.events,
+              (std::vector<std::string>{"Request", "Connected 1", "Request", "Request", "Connected 2"}));
+    EXPECT_FALSE(peerClosed(peers[0]->fd()));
+    EXPECT_FALSE(peerClosed(peers[2]->fd()));
+    EXPECT_EQ(server.notifications, 1);
+}
+
+// An accept that fails in the round is reported as the notification's own
+// would be and ends the round: the next connection waits for a notification
+// of its own.
+TEST_F(TcpDaemonRound, AnAcceptFailingInTheRoundIsReportedAndEndsIt)
+{
+    acceptsBeforeFailure = 1;
+    const uint16_t port = server.listen();
+    const auto peers = connectWaiting(port, 3);
+    ASSERT_TRUE(waitUntil([&] { return count("Connected") == 2; }));
+    EXPECT_EQ(server.events, (std::vector<std::string>{"Request", "Connected 1", "Request",
+                                                        "Error 10053 ACCEPT: [10053] Software caused connection abort",
+                                                        "Request", "Connected 2"}));
+    EXPECT_EQ(server.notifications, 2);
+}
+
+// The accepted sockets have the sizes and SO_OOBINLINE from the listening
+// socket: no option call is made for them; a size changed while listening
+// is set on each new connection.
+TEST_F(TcpDaemonRound, AcceptedSocketsHaveTheirOptionsFromTheListeningSocket)
+{
+    server.InBufferSize = 65536;
+    server.OutBufferSize = 32768;
+    const uint16_t port = server.listen();
+    connectionOptionCalls = 0; // those the listening socket took before it listened
+    auto expectOptions = [&](int id, int rcvbuf, int sndbuf) {
+        const int s = static_cast<int>(server.Connection(id)->GetSocket());
+        const int fresh = ::socket(AF_INET, SOCK_STREAM, 0); // what the sizes give on this system
+        ASSERT_EQ(::setsockopt(fresh, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf), 0);
+        ASSERT_EQ(::setsockopt(fresh, SOL_SOCKET, SO_SNDBUF, &sndbuf, sizeof sndbuf), 0);
+        auto option = [](int fd, int name) {
+            int v = 0;
+            socklen_t len = sizeof v;
+            ::getsockopt(fd, SOL_SOCKET, name, &v, &len);
+            return v;
+        };
+        EXPECT_EQ(option(s, SO_RCVBUF), option(fresh, SO_RCVBUF)) << id;
+        EXPECT_EQ(option(s, SO_SNDBUF), option(fresh, SO_SNDBUF)) << id;
+        EXPECT_EQ(option(s, SO_OOBINLINE), 1) << id;
+        EXPECT_EQ(server.Connection(id)->GetInBufferSize(), rcvbuf) << id;
+        EXPECT_EQ(server.Connection(id)->GetOutBufferSize(), sndbuf) << id;
+        ::close(fresh);
+    };
+    PeerConnection first(connectLoopback(port));
+    ASSERT_TRUE(waitUntil([&] { return count("Connected") == 1; }));
+    expectOptions(1, 65536, 32768);
+    EXPECT_EQ(connectionOptionCalls.load(), 0);
+
+    server.InBufferSize = 16384;
+    PeerConnection second(connectLoopback(port));
+    ASSERT_TRUE(waitUntil([&] { return count("Connected") == 2; }));
+    expectOptions(2, 16384, 32768);
+    EXPECT_GT(connectionOptionCalls.load(), 0);
+}
