@@ -222,6 +222,10 @@ void netDaemonSocket::leaveBusy(netDaemonConnection& c)
 {
     if (--c.BusyDepth > 0 || !c.ReleasePending || purgePosted_)
         return;
+    // The connection's own message, not inside another's wait: the purge at
+    // the end of the message frees it.
+    if (inMessage_ == 1 && dispatching_ == &c)
+        return;
     // The release waits for a purge; a socket message makes sure one runs
     // soon, also when nothing else happens on any socket.
     purgePosted_ = MessageTarget::post(Window(), kSocketMessage, static_cast<WPARAM>(ws::INVALID_SOCKET), 0);
@@ -232,12 +236,30 @@ void netDaemonSocket::leaveBusy(netDaemonConnection& c)
 intptr_t netDaemonSocket::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l)
 {
     const ws::SOCKET s = static_cast<ws::SOCKET>(w);
+    if (msg != kSocketMessage && msg != kListenMessage)
+        return netSockBase::WindowMessage(msg, w, l);
+    // A connection that closed during the message is freed once the message
+    // is over (its handlers have all returned), as the next message would.
+    ++inMessage_;
+    struct End {
+        netDaemonSocket& server;
+        std::shared_ptr<const bool> alive;
+        ~End()
+        {
+            if (!*alive || --server.inMessage_ > 0)
+                return;
+            server.dispatching_ = nullptr;
+            server.purge();
+        }
+    } end{*this, AliveToken()};
     if (msg == kSocketMessage) {
         purge();
         uint16_t id = 0;
         if (map_.Find(s, id) != SocketMap::kOk)
             return 0;
         netDaemonConnection* c = Connection(id);
+        if (inMessage_ == 1)
+            dispatching_ = c;
         return c ? c->HandleMessage(msg, w, l) : 0;
     }
     if (msg == kListenMessage) {

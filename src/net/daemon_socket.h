@@ -123,6 +123,8 @@ private:
     SocketMap map_;
     int32_t pendingReleases_ = 0;
     bool purgePosted_ = false;
+    int inMessage_ = 0; // socket messages being handled (nested in handlers' waits)
+    const netDaemonConnection* dispatching_ = nullptr; // the outermost message's connection
 };
 
 } // namespace orv

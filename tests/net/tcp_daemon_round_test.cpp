@@ -1,7 +1,9 @@
-// What one accept notification of the TCP server costs: every connection
-// already waiting is taken on it, each with its events in their order, and
-// an accepted socket has its buffer sizes and SO_OOBINLINE from the
-// listening socket without a call of its own.
+// What a connection costs the TCP server in messages and calls: every
+// connection already waiting is taken on one accept notification, each with
+// its events in their order; an accepted socket has its buffer sizes and
+// SO_OOBINLINE from the listening socket without a call of its own; a
+// connection the peer closes is freed at the end of that message, without
+// a message of its own.
 #include "fakes/scripted_peer.h"
 #include "net/daemon_socket.h"
 #include "support/test_support.h"
@@ -61,6 +63,7 @@ public:
     using netDaemonSocket::netDaemonSocket;
 
     int notifications = 0;
+    int purgeMessages = 0; // socket messages for no socket: the server's own
     int refuseRequest = 0; // the request (1, 2, ...) to refuse; 0: none
     int requests = 0;
     std::vector<std::string> events;
@@ -77,6 +80,8 @@ protected:
     {
         if (msg == kListenMessage)
             ++notifications;
+        if (msg == kSocketMessage && static_cast<ws::SOCKET>(w) == ws::INVALID_SOCKET)
+            ++purgeMessages;
         return netDaemonSocket::WindowMessage(msg, w, l);
     }
     int FireConnectionRequest(int64_t& accept) override
@@ -89,6 +94,11 @@ protected:
     int FireConnected(uint16_t id, int, const std::string&) override
     {
         events.push_back("Connected " + std::to_string(id));
+        return 0;
+    }
+    int FireDisconnected(uint16_t id, int, const std::string&) override
+    {
+        events.push_back("Disconnected " + std::to_string(id));
         return 0;
     }
     int FireError(int code, const std::string& text) override
@@ -211,4 +221,20 @@ TEST_F(TcpDaemonRound, AcceptedSocketsHaveTheirOptionsFromTheListeningSocket)
     ASSERT_TRUE(waitUntil([&] { return count("Connected") == 2; }));
     expectOptions(2, 16384, 32768);
     EXPECT_GT(connectionOptionCalls.load(), 0);
+}
+
+TEST_F(TcpDaemonRound, AConnectionThePeerClosesIsFreedAtTheEndOfThatMessage)
+{
+    const uint16_t port = server.listen();
+    {
+        PeerConnection peer(connectLoopback(port));
+        ASSERT_TRUE(waitUntil([&] { return count("Connected") == 1; }));
+        peer.closeGracefully();
+        ASSERT_TRUE(waitUntil([&] { return count("Disconnected") == 1; }));
+    }
+    EXPECT_EQ(server.Connection(1), nullptr);
+    EXPECT_EQ(server.HighestConnectionId(), 0);
+    EXPECT_EQ(server.PendingReleases(), 0);
+    pumpFor(50);
+    EXPECT_EQ(server.purgeMessages, 0);
 }
