@@ -1,9 +1,10 @@
 // The TCP server engine against plain blocking servers over the same
 // clients in the same run:
 //   tcpserver-connections: 4 client threads, each 5,000 rounds of connect,
-//     64 bytes out, the 64 bytes echoed back, close; the engine echoing from
-//     DataIn (orvtcp-echo's server) against a single-thread blocking server
-//     (accept, recv, send, close).
+//     64 bytes out, the 64 bytes echoed back, close; the engine echoing the
+//     message from DataIn and then closing the connection against a
+//     single-thread blocking server doing the same (accept, recv, send,
+//     close), so that the clients see the same exchange from both.
 //   tcpserver-throughput: one client streams 256 MB to a connection whose
 //     DataIn only counts (InBufferSize 262,144, MaxLineLength 65535),
 //     against a blocking recv loop with a 64 KiB buffer on an accepted
@@ -11,7 +12,6 @@
 // Prints: name value unit ratio=<engine / plain>, the best of five runs each.
 #include "net/tcp_daemon_engine.h"
 #include "platform/message_pump.h"
-#include "tcpecho/tcp_echo_server.h"
 
 #include <QCoreApplication>
 #include <arpa/inet.h>
@@ -19,7 +19,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <netinet/in.h>
+#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -146,13 +148,32 @@ double plainConnections()
     return ok ? kClientThreads * kRounds / s : -1;
 }
 
-// Connections per second of the engine echoing from DataIn.
+// Connections per second of the engine doing the plain loop's work: the
+// message echoed from DataIn once it is whole, then the connection closed.
 double engineConnections()
 {
-    orvtools::TcpEchoServer server;
-    if (server.Listen("127.0.0.1", 0) != 0)
+    std::vector<std::string> received(orv::netDaemonSocket::kMaxConnections + 1);
+    orv::PropValue reply = std::string();
+    std::unique_ptr<E> engine;
+    engine = E::Create(nullptr, [&](void*, int id, const std::vector<orv::EventArg>& args) {
+        if (id == E::kOnConnected) {
+            received.at(static_cast<size_t>(args.at(0).value)).clear();
+        } else if (id == E::kOnDataIn) {
+            const auto c = static_cast<int>(args.at(0).value);
+            std::string& bytes = received.at(static_cast<size_t>(c));
+            bytes.append(args.at(1).bytes);
+            if (bytes.size() >= kMessage) {
+                std::get<std::string>(reply).assign(bytes);
+                engine->SetProp(E::kDataToSend, c, reply);
+                engine->SetProp(E::kConnected, c, int64_t{0});
+            }
+        }
+        return 0;
+    });
+    engine->SetProp(E::kLocalHost, 0, std::string("127.0.0.1"));
+    if (engine->SetProp(E::kListening, 0, int64_t{1}) != 0)
         return -1;
-    const uint16_t port = server.Port();
+    const auto port = static_cast<uint16_t>(orv::PropInt(engine->GetProp(E::kLocalPort, 0)));
     std::atomic<int> finished{0};
     bool ok = false;
     const auto t0 = Clock::now();
