@@ -2,11 +2,18 @@
 // test process (whose QApplication stands in for the program's own).
 #include "app/dialogs/getpwstring.h"
 #include "app/program/program_main.h"
+#include "app/program/run_counts.h"
+#include "platform/jpeg/jpeg_decode_count.h"
+#include "support/flat_jpeg.h"
+#include "support/test_files.h"
+#include "platform/sockets/winsock.h"
 #include "main_window_fixture.h"
 #include "remote/settings/password_scramble.h"
 
 #include <QElapsedTimer>
 #include <QImageReader>
+#include <sstream>
+#include <sys/socket.h>
 
 using namespace orv;
 using orvtest::MainWindowTest;
@@ -26,6 +33,50 @@ TEST_F(MainWindowTest, TheProgramRunsUntilItsWindowClosesAndLeavesAScreenshot)
     EXPECT_FALSE(storedValue("DISKMAN").isEmpty()); // the close wrote the records
     EXPECT_TRUE(FormRegistry::Instance().Forms().empty());
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, AnUnattendedRunWritesItsCountsWhereTheSwitchSays)
+{
+    // The socket layer's system calls and the decodes at each scale, as
+    // they stand at the end of the run: one picture at 1/2 and two at 1/8
+    // were decoded, and one socket opened and closed, before it.
+    const std::string jpeg = orvtest::FlatGreyJpeg(64, 48);
+    JpegDecodeOptions half, eighth;
+    half.scale = JpegScale::Half;
+    eighth.scale = JpegScale::Eighth;
+    ASSERT_FALSE(DecodeJpeg(jpeg, half).isNull());
+    ASSERT_FALSE(DecodeJpeg(jpeg, eighth).isNull());
+    ASSERT_FALSE(DecodeJpeg(jpeg, eighth).isNull());
+    ws::closesocket(ws::socket(AF_INET, SOCK_STREAM, 0));
+
+    const std::string counts = home.file("counts.txt");
+    editConfig([](ConfigRecord& c) { c.SetHostAddress("127.0.0.1"); });
+    ScopedEnv quit("ORVRC_QUIT_AFTER_MS", "300");
+    ScopedEnv file("ORVRC_COUNTS", counts);
+    EXPECT_EQ(RunProgram(), 0);
+    std::istringstream lines(orvtest::readFile(counts));
+    std::string name;
+    uint64_t value = 0;
+    std::vector<std::pair<std::string, uint64_t>> read;
+    while (lines >> name >> value)
+        read.emplace_back(name, value);
+    const std::vector<std::pair<std::string, uint64_t>> expected = {
+        {"syscalls", ws::SystemCallCount()},
+        {"decodes-1", JpegDecodeCount(JpegScale::Full)},
+        {"decodes-2", 1},
+        {"decodes-4", JpegDecodeCount(JpegScale::Quarter)},
+        {"decodes-8", 2},
+    };
+    EXPECT_EQ(read, expected);
+    EXPECT_GE(ws::SystemCallCount(), 2u);
+}
+
+TEST_F(MainWindowTest, WithoutAnUnattendedRunTheCountsAreNotWritten)
+{
+    const std::string counts = home.file("counts.txt");
+    ScopedEnv file("ORVRC_COUNTS", counts);
+    WriteRunCounts();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(counts)));
 }
 
 TEST_F(MainWindowTest, AnInitFailureIsShownAndEndsTheProgramWithoutItsLoop)

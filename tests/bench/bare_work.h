@@ -124,6 +124,31 @@ inline void DecodeBare(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& p
     DecodeBare(jpeg.data(), jpeg.size(), pixels);
 }
 
+// libjpeg's own decode at 1/denominator of the picture's size (1, 2, 4 or
+// 8) into 32-bit B,G,R,X pixels, as the client decodes the pictures it shows.
+inline void DecodeBareScaled(const std::vector<uint8_t>& jpeg, unsigned denominator, std::vector<uint8_t>& pixels)
+{
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = denominator;
+    cinfo.dct_method = JDCT_IFAST;
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    const size_t stride = size_t(cinfo.output_width) * 4;
+    pixels.resize(stride * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels.data() + stride * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+}
+
 // A host reply carrying the picture: the 240-byte header with the payload's
 // length at 232, then the payload.
 inline std::vector<uint8_t> BareReply(const uint8_t* jpeg, size_t size)

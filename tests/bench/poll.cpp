@@ -5,23 +5,30 @@
 // Five rounds, interleaved, each of:
 // - the whole window: orvrc offscreen and unattended, 64 cameras, refresh
 //   1 ms; its process's CPU time per frame the host served
-//   (client-64-cpu-per-frame, with the ratio to the bare work) and those
-//   frames per second (client-64-fps), with how busy the client and the host
-//   were meanwhile (client-64-client-cpu, client-64-host-cpu: 100 % is one
-//   core);
+//   (client-64-cpu-per-frame) and those frames per second (client-64-fps),
+//   with how busy the client and the host were meanwhile
+//   (client-64-client-cpu, client-64-host-cpu: 100 % is one core);
 // - the camera manager alone (poll-16, poll-64): frames per second and its
 //   thread's CPU time per frame, each frame's picture asked for as a
 //   thumbnail cell of the default size asks for it;
-// - the bare work of a frame: libjpeg's full-size decode of the same
-//   pictures plus a plain loopback exchange of the same bytes.
-// Medians are printed. First, the manager with 64 and then with 256 cameras
-// polls for a while and the process's resident memory is printed each time
-// (poll-64-rss, poll-256-rss), its cameras' pictures still held.
+// - the limits: the same work done the plainest way, a loop of blocking
+//   loopback exchanges of the same bytes and libjpeg's own decodes of the
+//   same pictures at the scales the client used, as many a frame as it
+//   decoded (the client counts its decodes by scale and the system calls of
+//   its socket layer, and writes them at its end: ORVRC_COUNTS).
+// Medians are printed: each CPU line with its limit, its ratio to it (lower
+// is better, 1 is the limit) and the system calls of the socket layer a
+// frame. Then bare-frame-cpu, an exchange and a full-size decode. First, the
+// manager with 64 and then with 256 cameras polls for a while and the
+// process's resident memory is printed each time (poll-64-rss,
+// poll-256-rss), its cameras' pictures still held.
 //
 //   bench_poll [seconds per run (3)] [rounds (5)]
 #include "fakes/fake_pictures.h"
 #include "platform/jpeg/jpeg_codec.h"
+#include "platform/jpeg/jpeg_decode_count.h"
 #include "platform/message_pump.h"
+#include "platform/sockets/winsock.h"
 #include "remote/cameras/webcam_manager.h"
 
 #include "bench/bare_work.h"
@@ -170,9 +177,63 @@ std::vector<std::vector<uint8_t>> HostPictures()
     return pictures;
 }
 
+constexpr orv::JpegScale kScales[4] = {orv::JpegScale::Full, orv::JpegScale::Half, orv::JpegScale::Quarter,
+                                       orv::JpegScale::Eighth};
+
+// What a frame cost the client besides its exchange: the pictures decoded
+// at each scale (in the order of kScales), and the socket layer's calls.
+struct FrameWork {
+    double decodes[4] = {};
+    double syscalls = 0;
+};
+
+// The counts of this process now, as the client writes its own.
+struct Counts {
+    double syscalls = 0;
+    double decodes[4] = {};
+    static Counts Now()
+    {
+        Counts c;
+        c.syscalls = double(orv::ws::SystemCallCount());
+        for (int k = 0; k < 4; ++k)
+            c.decodes[k] = double(orv::JpegDecodeCount(kScales[k]));
+        return c;
+    }
+    FrameWork PerFrame(const Counts& since, long frames) const
+    {
+        FrameWork w;
+        if (frames <= 0)
+            return w;
+        w.syscalls = (syscalls - since.syscalls) / double(frames);
+        for (int k = 0; k < 4; ++k)
+            w.decodes[k] = (decodes[k] - since.decodes[k]) / double(frames);
+        return w;
+    }
+};
+
+// The counts the client wrote at its end (ORVRC_COUNTS).
+Counts ReadClientCounts(const QString& file)
+{
+    std::ifstream in(file.toStdString());
+    if (!in)
+        Fail("the client wrote no counts");
+    Counts c;
+    std::string name;
+    double value = 0;
+    while (in >> name >> value) {
+        if (name == "syscalls")
+            c.syscalls = value;
+        for (int k = 0; k < 4; ++k)
+            if (name == "decodes-" + std::to_string(int(kScales[k])))
+                c.decodes[k] = value;
+    }
+    return c;
+}
+
 struct PollResult {
     double fps = 0;
     double cpuPerFrameMs = 0;
+    FrameWork work;
     double rssMb = 0; // resident memory at the end of the run
 };
 
@@ -206,6 +267,7 @@ PollResult PollFor(int cameras, double seconds, const std::string& dataFolder)
 
     QElapsedTimer clock;
     clock.start();
+    const Counts counts0 = Counts::Now();
     const double cpu0 = ThreadCpuMs();
     manager->ActivateAll();
     // The client's own wait step: it sleeps while nothing is ready, so the
@@ -214,6 +276,7 @@ PollResult PollFor(int cameras, double seconds, const std::string& dataFolder)
         orv::PumpStep(50);
     manager->DeactivateAll();
     const double cpu = ThreadCpuMs() - cpu0;
+    result.work = Counts::Now().PerFrame(counts0, frames);
     const double elapsed = clock.elapsed() / 1000.0;
     result.fps = frames / elapsed;
     result.cpuPerFrameMs = frames ? cpu / frames : 0;
@@ -226,6 +289,7 @@ struct WindowResult {
     double fps = 0;
     double cpuPerFrameMs = 0;
     double clientCpu = 0, hostCpu = 0; // % of one core
+    FrameWork work; // over the whole run
 };
 
 // The whole window: orvrc offscreen and unattended, connected at start to
@@ -240,6 +304,8 @@ WindowResult WindowFor(double seconds, const QString& root)
     env.insert("ORVRC_REGISTRY_DIR", home.path() + "/registry");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ORVRC_QUIT_AFTER_MS", QString::number(int(seconds * 1000) + 60000));
+    const QString countsFile = home.path() + "/counts.txt";
+    env.insert("ORVRC_COUNTS", countsFile);
     QDir().mkpath(home.path() + "/home");
     QDir().mkpath(home.path() + "/registry");
 
@@ -287,6 +353,8 @@ WindowResult WindowFor(double seconds, const QString& root)
     }
 
     WindowResult r;
+    // Its counts cover its whole run, as do the frames the host served it.
+    r.work = ReadClientCounts(countsFile).PerFrame(Counts{}, host.Served());
     r.fps = frames * 1000.0 / elapsedMs;
     r.cpuPerFrameMs = frames ? cpu / frames : 0;
     r.clientCpu = cpu * 100 / elapsedMs;
@@ -294,7 +362,34 @@ WindowResult WindowFor(double seconds, const QString& root)
     return r;
 }
 
-double BareCpuPerFrameMs(const std::vector<std::vector<uint8_t>>& pictures)
+// The plainest way to do a frame's work, in a loop on this thread: a
+// blocking loopback exchange of the same bytes, and libjpeg's own decode of
+// the same pictures at each scale, as many a frame as `work` says (spread
+// evenly over the frames). The thread's CPU time a frame, in ms.
+double BareCpuPerFrameMs(const std::vector<std::vector<uint8_t>>& pictures, const FrameWork& work)
+{
+    std::vector<std::vector<uint8_t>> replies;
+    for (const auto& jpeg : pictures)
+        replies.push_back(orvbench::BareReply(jpeg.data(), jpeg.size()));
+    orvbench::BareServer server(replies);
+    std::vector<uint8_t> pixels, buffer;
+    double owed[4] = {};
+    const int rounds = 1000;
+    const double cpu0 = ThreadCpuMs();
+    for (int i = 0; i < rounds; ++i) {
+        const auto& reply = replies[size_t(i) % replies.size()];
+        orvbench::ExchangeBare(server.port(), reply.size(), buffer);
+        const auto& jpeg = pictures[size_t(i) % pictures.size()];
+        for (int k = 0; k < 4; ++k) {
+            for (owed[k] += work.decodes[k]; owed[k] >= 1; owed[k] -= 1)
+                orvbench::DecodeBareScaled(jpeg, unsigned(kScales[k]), pixels);
+        }
+    }
+    return (ThreadCpuMs() - cpu0) / rounds;
+}
+
+// The old baseline: an exchange and libjpeg's full-size 24-bit decode.
+double ExchangeAndFullDecodeMs(const std::vector<std::vector<uint8_t>>& pictures)
 {
     std::vector<std::vector<uint8_t>> replies;
     for (const auto& jpeg : pictures)
@@ -309,6 +404,15 @@ double BareCpuPerFrameMs(const std::vector<std::vector<uint8_t>>& pictures)
         orvbench::DecodeBare(pictures[size_t(i) % pictures.size()], pixels);
     }
     return (ThreadCpuMs() - cpu0) / rounds;
+}
+
+// A CPU line: ours, the limit, ours / limit, and the system calls a frame.
+void PrintCpuLine(const char* name, const std::vector<double>& ours, const std::vector<double>& limit,
+                  const std::vector<double>& syscalls)
+{
+    const double ms = Median(ours), limitMs = Median(limit);
+    std::printf("%s %.3f ms limit=%.3f ratio=%.2f syscalls=%.1f\n", name, ms, limitMs,
+                limitMs > 0 ? ms / limitMs : 0.0, Median(syscalls));
 }
 
 } // namespace
@@ -335,8 +439,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     const std::vector<std::vector<uint8_t>> pictures = HostPictures();
-    std::vector<double> windowCpu, windowFps, clientCpu, hostCpu, bare;
-    std::vector<double> pollFps[2], pollCpu[2];
+    std::vector<double> windowCpu, windowFps, clientCpu, hostCpu, windowLimit, windowCalls, bare;
+    std::vector<double> pollFps[2], pollCpu[2], pollLimit[2], pollCalls[2];
     const int pollCameras[2] = {16, 64};
     for (int r = 0; r < rounds; ++r) {
         const WindowResult w = WindowFor(seconds, home.path());
@@ -344,25 +448,29 @@ int main(int argc, char** argv)
         windowFps.push_back(w.fps);
         clientCpu.push_back(w.clientCpu);
         hostCpu.push_back(w.hostCpu);
+        windowCalls.push_back(w.work.syscalls);
+        PollResult p[2];
         for (int k = 0; k < 2; ++k) {
-            const PollResult p = PollFor(pollCameras[k], seconds, dataFolder());
-            pollFps[k].push_back(p.fps);
-            pollCpu[k].push_back(p.cpuPerFrameMs);
+            p[k] = PollFor(pollCameras[k], seconds, dataFolder());
+            pollFps[k].push_back(p[k].fps);
+            pollCpu[k].push_back(p[k].cpuPerFrameMs);
+            pollCalls[k].push_back(p[k].work.syscalls);
         }
-        bare.push_back(BareCpuPerFrameMs(pictures));
+        windowLimit.push_back(BareCpuPerFrameMs(pictures, w.work));
+        for (int k = 0; k < 2; ++k)
+            pollLimit[k].push_back(BareCpuPerFrameMs(pictures, p[k].work));
+        bare.push_back(ExchangeAndFullDecodeMs(pictures));
     }
-    const double bareMs = Median(bare);
-    auto ratio = [&](double ms) { return bareMs > 0 ? ms / bareMs : 0.0; };
-    std::printf("client-64-cpu-per-frame %.3f ms ratio=%.2f\n", Median(windowCpu), ratio(Median(windowCpu)));
+    PrintCpuLine("client-64-cpu-per-frame", windowCpu, windowLimit, windowCalls);
     std::printf("client-64-fps %.0f frames/s\n", Median(windowFps));
     std::printf("client-64-client-cpu %.0f %%\n", Median(clientCpu));
     std::printf("client-64-host-cpu %.0f %%\n", Median(hostCpu));
     for (int k = 0; k < 2; ++k) {
         std::printf("poll-%d-fps %.1f frames/s\n", pollCameras[k], Median(pollFps[k]));
-        std::printf("poll-%d-cpu-per-frame %.3f ms ratio=%.2f\n", pollCameras[k], Median(pollCpu[k]),
-                    ratio(Median(pollCpu[k])));
+        PrintCpuLine(("poll-" + std::to_string(pollCameras[k]) + "-cpu-per-frame").c_str(), pollCpu[k],
+                     pollLimit[k], pollCalls[k]);
     }
-    std::printf("bare-frame-cpu %.3f ms\n", bareMs);
+    std::printf("bare-frame-cpu %.3f ms\n", Median(bare));
     std::fflush(stdout);
     return 0;
 }

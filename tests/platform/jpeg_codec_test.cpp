@@ -1,6 +1,7 @@
 // The JPEG codec: round trips, scaled and reduced-colour output, and refusal
 // of any broken or hostile byte string without a crash.
 #include "platform/jpeg/jpeg_codec.h"
+#include "platform/jpeg/jpeg_decode_count.h"
 #include "support/flat_jpeg.h"
 #include "support/progressive_jpeg.h"
 #include "support/test_support.h"
@@ -107,6 +108,34 @@ TEST(JpegCodec, EachScaleGivesItsSize)
         ASSERT_FALSE(decoded.isNull()) << error;
         EXPECT_EQ(decoded.size(), c.size) << int(c.scale);
     }
+}
+
+TEST(JpegCodec, EachDecodeIsCountedAtItsScale)
+{
+    const std::string jpeg = Encoded(GradientImage(100, 60));
+    const JpegScale scales[] = {JpegScale::Full, JpegScale::Half, JpegScale::Quarter, JpegScale::Eighth};
+    auto counts = [&] {
+        std::vector<uint64_t> v;
+        for (JpegScale s : scales)
+            v.push_back(JpegDecodeCount(s));
+        return v;
+    };
+    for (size_t k = 0; k < std::size(scales); ++k) {
+        std::vector<uint64_t> expected = counts();
+        ++expected[k];
+        JpegDecodeOptions options;
+        options.scale = scales[k];
+        ASSERT_FALSE(DecodeJpeg(jpeg, options).isNull());
+        EXPECT_EQ(counts(), expected) << int(scales[k]);
+    }
+    // The scale a cover place chose is the one counted; a failure counts nothing.
+    std::vector<uint64_t> expected = counts();
+    ++expected[2];
+    JpegDecodeOptions cover;
+    cover.cover = QSize(20, 10);
+    ASSERT_EQ(DecodeJpeg(jpeg, cover).size(), QSize(25, 15));
+    EXPECT_TRUE(DecodeJpeg(jpeg.substr(0, jpeg.size() / 2)).isNull());
+    EXPECT_EQ(counts(), expected);
 }
 
 TEST(JpegCodec, GrayscaleOutputHoldsTheLuminance)

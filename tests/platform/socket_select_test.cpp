@@ -92,6 +92,24 @@ TEST(SocketLayer, ErrnoAndResolverResultsBecomeWinsockCodes)
     EXPECT_EQ(ws::WinsockErrorFromResolver(EAI_NODATA, 0), 11004);
 }
 
+TEST(SocketLayer, EachSystemCallOfTheLayerIsCounted)
+{
+    const uint64_t start = ws::SystemCallCount();
+    const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, 0); // 1
+    ASSERT_NE(s, ws::INVALID_SOCKET);
+    const int on = 1;
+    EXPECT_EQ(ws::setsockopt(s, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on), 0); // 2
+    int value = 0;
+    int len = sizeof value;
+    EXPECT_EQ(ws::getsockopt(s, SOL_SOCKET, SO_KEEPALIVE, &value, &len), 0); // 3
+    EXPECT_EQ(ws::setsockopt(s, SOL_SOCKET, SO_KEEPALIVE, &on, -1), ws::SOCKET_ERROR); // refused before any call
+    char byte;
+    EXPECT_EQ(ws::recv(s, &byte, 1, 0), ws::SOCKET_ERROR); // 4: not connected
+    EXPECT_EQ(ws::closesocket(s), 0); // 5
+    EXPECT_EQ(ws::closesocket(s), ws::SOCKET_ERROR); // not a socket of the layer: no call
+    EXPECT_EQ(ws::SystemCallCount() - start, 5u);
+}
+
 TEST(SocketLayer, SocketsAreNonBlockingAndCloseOnExec)
 {
     const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, 0);

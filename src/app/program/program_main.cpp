@@ -8,6 +8,7 @@
 #include "platform/files/long_path.h"
 #include "app/main/orvmain.h"
 #include "app/program/outside_close.h"
+#include "app/program/run_counts.h"
 #include "app/program/startup_forms.h"
 #include "app/program/steps_driver.h"
 #include "platform/application.h"
@@ -100,6 +101,7 @@ int RunProgram()
     forms.DestroyAll();
     // A shell launch still under way finishes before the services go.
     tddestdthread::WaitForAll(2000);
+    WriteRunCounts();
     return code;
 }
 

@@ -1,6 +1,7 @@
 // Decoding: libjpeg writes its output rows straight into the QImage's scan
 // lines (B,G,R order for the 24-bit format).
 #include "platform/jpeg/jpeg_codec.h"
+#include "platform/jpeg/jpeg_decode_count.h"
 #include "platform/jpeg/jpeg_glue.h"
 #include "platform/jpeg/jpeg_scan_work.h"
 
@@ -31,6 +32,7 @@ public:
     Decoder& operator=(const Decoder&) = delete;
 
     bool run();
+    unsigned scaleDenominator() const { return cinfo_.scale_denom; }
     QImage image;
     std::string error;
 
@@ -199,8 +201,10 @@ QImage jpeg_detail::DecodeJpegWithin(std::string_view data, const JpegDecodeOpti
                                      const DecodeLimits& limits, std::string* error)
 {
     Decoder decoder(data, options, limits);
-    if (decoder.run())
+    if (decoder.run()) {
+        jpeg_detail::CountDecode(decoder.scaleDenominator());
         return std::move(decoder.image);
+    }
     if (error)
         *error = decoder.error;
     return {};

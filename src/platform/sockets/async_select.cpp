@@ -115,6 +115,7 @@ public:
         if (!poller) {
             if (!QAbstractEventDispatcher::instance())
                 return nullptr;
+            countCall();
             const int epfd = ::epoll_create1(EPOLL_CLOEXEC);
             if (epfd < 0)
                 return nullptr;
@@ -150,6 +151,7 @@ public:
                 }
             }
         }
+        countCall();
         ::close(epfd_);
     }
 
@@ -163,15 +165,22 @@ public:
         ev.data.fd = st.fd;
         int rc;
         if (events == 0) {
+            countCall();
             rc = ::epoll_ctl(epfd_, EPOLL_CTL_DEL, st.fd, nullptr);
         } else if (st.watched == 0) {
+            countCall();
             rc = ::epoll_ctl(epfd_, EPOLL_CTL_ADD, st.fd, &ev);
-            if (rc != 0 && errno == EEXIST)
+            if (rc != 0 && errno == EEXIST) {
+                countCall();
                 rc = ::epoll_ctl(epfd_, EPOLL_CTL_MOD, st.fd, &ev);
+            }
         } else {
+            countCall();
             rc = ::epoll_ctl(epfd_, EPOLL_CTL_MOD, st.fd, &ev);
-            if (rc != 0 && errno == ENOENT)
+            if (rc != 0 && errno == ENOENT) {
+                countCall();
                 rc = ::epoll_ctl(epfd_, EPOLL_CTL_ADD, st.fd, &ev);
+            }
         }
         st.watched = (rc == 0 || events == 0) ? events : 0;
     }
@@ -204,6 +213,7 @@ void closeDetected(SocketState& st, uint32_t events)
     if (events & EPOLLERR) {
         int e = 0;
         socklen_t len = sizeof e;
+        countCall();
         if (::getsockopt(st.fd, SOL_SOCKET, SO_ERROR, &e, &len) == 0 && e != 0) {
             st.pendingError = WinsockErrorFromErrno(e);
             error = static_cast<uint16_t>(st.pendingError);
@@ -220,6 +230,7 @@ void readReady(SocketState& st, uint32_t events)
     if (closing) {
         // Readable also means "at the end": look whether bytes came first.
         int avail = 0;
+        countCall();
         data = ::ioctl(st.fd, FIONREAD, &avail) == 0 && avail > 0;
     }
     if (data) {
@@ -239,6 +250,7 @@ void connectEnded(SocketState& st, uint32_t events)
     int e = 0;
     if (events & (EPOLLERR | EPOLLHUP)) {
         socklen_t len = sizeof e;
+        countCall();
         if (::getsockopt(st.fd, SOL_SOCKET, SO_ERROR, &e, &len) != 0)
             e = errno;
     }
@@ -287,6 +299,7 @@ void socketReady(SocketState& st, uint32_t events)
 void Poller::dispatchReady()
 {
     epoll_event ready[64];
+    countCall();
     const int n = ::epoll_wait(epfd_, ready, 64, 0);
     // Handling one socket only posts messages: nothing here runs a handler,
     // so no socket of this batch can be closed or replaced meanwhile.

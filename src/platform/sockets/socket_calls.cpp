@@ -59,6 +59,7 @@ void WSASetLastError(int code) { lastError = code; }
 
 SOCKET socket(int af, int type, int protocol)
 {
+    detail::countCall();
     const int fd = ::socket(af, type | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
     if (fd < 0)
         return failErrno();
@@ -69,6 +70,7 @@ SOCKET socket(int af, int type, int protocol)
 int bind(SOCKET s, uint32_t addr, uint16_t port)
 {
     sockaddr_in sa = makeAddress(addr, port);
+    detail::countCall();
     if (::bind(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0)
         return failErrno();
     return 0;
@@ -76,6 +78,7 @@ int bind(SOCKET s, uint32_t addr, uint16_t port)
 
 int listen(SOCKET s, int backlog)
 {
+    detail::countCall();
     if (::listen(s, backlog) != 0)
         return failErrno();
     detail::setPhase(s, detail::Phase::Listening);
@@ -86,6 +89,7 @@ SOCKET accept(SOCKET s, uint32_t* addr, uint16_t* port)
 {
     sockaddr_in sa{};
     socklen_t len = sizeof sa;
+    detail::countCall();
     const int fd = ::accept4(s, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
     const int err = errno;
     detail::acceptCalled(s);
@@ -100,9 +104,10 @@ int connect(SOCKET s, uint32_t addr, uint16_t port)
 {
     sockaddr_in sa = makeAddress(addr, port);
     int rc;
-    do
+    do {
+        detail::countCall();
         rc = ::connect(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    while (rc != 0 && errno == EINTR);
+    } while (rc != 0 && errno == EINTR);
     const int err = rc == 0 ? 0 : errno;
     if (rc != 0 && err == EINPROGRESS) {
         detail::connectStarted(s);
@@ -126,9 +131,10 @@ int send(SOCKET s, const void* buf, int len, int flags)
     if (len < 0)
         return fail(WSAEINVAL);
     ssize_t n;
-    do
+    do {
+        detail::countCall();
         n = ::send(s, buf, static_cast<size_t>(len), flags | MSG_NOSIGNAL);
-    while (n < 0 && errno == EINTR);
+    } while (n < 0 && errno == EINTR);
     if (n < 0) {
         const int err = errno;
         if (err == EAGAIN || err == EWOULDBLOCK)
@@ -145,9 +151,10 @@ int recv(SOCKET s, void* buf, int len, int flags)
     if (len < 0)
         return fail(WSAEINVAL);
     ssize_t n;
-    do
+    do {
+        detail::countCall();
         n = ::recv(s, buf, static_cast<size_t>(len), flags);
-    while (n < 0 && errno == EINTR);
+    } while (n < 0 && errno == EINTR);
     const int err = errno;
     detail::recvCalled(s);
     if (n > 0)
@@ -166,6 +173,7 @@ int closesocket(SOCKET s)
     if (s < 0 || !detail::isKnown(s))
         return fail(WSAENOTSOCK);
     detail::unregisterSocket(s);
+    detail::countCall();
     if (::close(s) != 0 && errno != EINTR)
         return failErrno();
     return 0;
@@ -175,6 +183,7 @@ int setsockopt(SOCKET s, int level, int name, const void* value, int len)
 {
     if (len < 0)
         return fail(WSAEFAULT);
+    detail::countCall();
     if (::setsockopt(s, level, name, value, static_cast<socklen_t>(len)) != 0)
         return failErrno();
     return 0;
@@ -185,6 +194,7 @@ int getsockopt(SOCKET s, int level, int name, void* value, int* len)
     if (!len || *len < 0)
         return fail(WSAEFAULT);
     socklen_t l = static_cast<socklen_t>(*len);
+    detail::countCall();
     if (::getsockopt(s, level, name, value, &l) != 0)
         return failErrno();
     *len = static_cast<int>(l);
@@ -195,6 +205,7 @@ int getsockname(SOCKET s, uint32_t* addr, uint16_t* port)
 {
     sockaddr_in sa{};
     socklen_t len = sizeof sa;
+    detail::countCall();
     if (::getsockname(s, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
         return failErrno();
     if (sa.sin_family != AF_INET)
@@ -207,6 +218,7 @@ int getpeername(SOCKET s, uint32_t* addr, uint16_t* port)
 {
     sockaddr_in sa{};
     socklen_t len = sizeof sa;
+    detail::countCall();
     if (::getpeername(s, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
         return failErrno();
     if (sa.sin_family != AF_INET)
@@ -295,6 +307,7 @@ int gethostname(char* buf, int len)
 {
     if (!buf || len <= 0)
         return fail(WSAEFAULT);
+    detail::countCall();
     if (::gethostname(buf, static_cast<size_t>(len)) != 0)
         return failErrno();
     buf[len - 1] = '\0';
@@ -309,6 +322,7 @@ int WSAStartup(uint16_t version, WSADATA* data)
         return WSAVERNOTSUPPORTED;
     rlimit rl{};
     uint16_t maxSockets = 65535;
+    detail::countCall();
     if (::getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < 65535)
         maxSockets = static_cast<uint16_t>(rl.rlim_cur);
     data->wVersion = 0x0101;
@@ -321,6 +335,7 @@ int WSAStartup(uint16_t version, WSADATA* data)
 }
 
 int WSACleanup() { return 0; }
+uint64_t SystemCallCount() { return detail::systemCalls.load(std::memory_order_relaxed); }
 int WSAIsBlocking() { return 0; }
 int WSACancelBlockingCall() { return 0; }
 

@@ -5,7 +5,14 @@
 
 #include "platform/sockets/winsock.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace orv::ws::detail {
+
+// Counts one system call of the layer (SystemCallCount).
+inline std::atomic<uint64_t> systemCalls{0};
+inline void countCall() { systemCalls.fetch_add(1, std::memory_order_relaxed); }
 
 enum class Phase { Idle, Connecting, Connected, Failed, Listening };
 

@@ -130,6 +130,11 @@ int WSACleanup();
 int WSAIsBlocking();
 int WSACancelBlockingCall();
 
+// The system calls this layer has made so far, in every thread: sockets,
+// connects, sends, receives, options, closes and the readiness set's own
+// calls. Cheap enough to count always; measurements read it.
+uint64_t SystemCallCount();
+
 // Asks for notifications of the given events (FD_* mask) as message msg to
 // the target; mask 0 stops them. Pending notifications of an earlier
 // selection (or of a closed socket) are recognised as stale.
