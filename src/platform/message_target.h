@@ -1,12 +1,20 @@
 // Hidden message targets: the stand-in for the hidden notification windows of
-// the original platform. A target has a handle that is never reused, a
-// window procedure, and a queue of posted (message, word, long) triples that
-// Qt's event loop delivers on the target's thread.
+// the original platform. A target has a handle that is never reused and a
+// window procedure. Messages posted to it, (message, word, long) triples,
+// wait in the queue of the target's thread and are delivered there by Qt's
+// event loop, in the order they were posted (from any thread).
+//
+// Posting and delivering allocate nothing per message. A post from another
+// thread wakes the loop; one from the loop's own thread needs no wake-up when
+// the thread is awake and will deliver it anyway: inside a delivery, or
+// inside a PostedBatch (the socket layer's readiness pass), at whose end
+// the queued messages are delivered.
 #pragma once
 
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace orv {
 
@@ -51,6 +59,8 @@ public:
     // The target with this handle on the calling thread, or null.
     static MessageTarget* fromHandle(TargetHandle target);
 
+    class ThreadQueue;
+
 protected:
     // The default procedure: subclasses override it or set a WindowProc.
     virtual LRESULT windowProc(uint32_t msg, WPARAM w, LPARAM l);
@@ -59,6 +69,22 @@ protected:
 private:
     TargetHandle handle_;
     WindowProc proc_;
+    std::shared_ptr<ThreadQueue> queue_; // of the thread that made the target
+};
+
+// A stretch of the loop's own work that posts messages (the socket layer's
+// readiness pass): at its end the messages queued on the thread so far are
+// delivered, in order, each handler guarded; no wake-up of the loop is made
+// for them. Use it only on a thread that runs its loop, between two events.
+class PostedBatch {
+public:
+    PostedBatch();
+    ~PostedBatch();
+    PostedBatch(const PostedBatch&) = delete;
+    PostedBatch& operator=(const PostedBatch&) = delete;
+
+private:
+    MessageTarget::ThreadQueue* queue_;
 };
 
 } // namespace orv

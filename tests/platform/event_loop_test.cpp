@@ -8,6 +8,8 @@
 #include "support/scoped_state.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
@@ -51,6 +53,76 @@ TEST(MessageTarget, ExceptionInHandlerGoesToTheApplicationHandler)
     target.post(WM_USER);
     EXPECT_TRUE(orvtest::waitUntil([&] { return !seen.empty(); }));
     EXPECT_EQ(seen, "boom");
+}
+
+namespace {
+
+// Counts the events of the program's own types (the delivery of posted
+// messages takes one when the loop had to be woken for them).
+struct OwnEventCounter : QObject {
+    int count = 0;
+    OwnEventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() >= QEvent::User)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(MessageTarget, MessagesPostedInABatchArriveAtItsEndWithoutWakingTheLoop)
+{
+    std::vector<int> got;
+    MessageTarget target([&](uint32_t msg, WPARAM, LPARAM) {
+        got.push_back(int(msg - WM_USER));
+        return 0;
+    });
+    target.post(WM_USER + 1); // before the batch: it goes first
+    OwnEventCounter events;
+    {
+        PostedBatch batch;
+        target.post(WM_USER + 2);
+        MessageTarget::post(target.handle(), WM_USER + 3);
+        EXPECT_TRUE(got.empty()); // not inside the batch
+    }
+    EXPECT_EQ(got, (std::vector<int>{1, 2, 3}));
+    orvtest::pumpFor(50);
+    EXPECT_EQ(got.size(), 3u);
+    EXPECT_LE(events.count, 1); // only the wake-up of the post before the batch
+
+    // Outside a batch a post wakes the loop, once for several.
+    events.count = 0;
+    target.post(WM_USER + 4);
+    target.post(WM_USER + 5);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return got.size() == 5; }));
+    EXPECT_EQ(events.count, 1);
+}
+
+TEST(MessageTarget, AMessagePostedByAHandlerReachesAWaitInsideThatHandler)
+{
+    // A handler that posts and then waits for its own message in a nested
+    // loop (as a command's wait does): the nested loop delivers it, and the
+    // messages queued behind the handler's come in order.
+    std::vector<int> got;
+    bool nested = false;
+    MessageTarget target;
+    target.setWindowProc([&](uint32_t msg, WPARAM, LPARAM) -> LRESULT {
+        got.push_back(int(msg - WM_USER));
+        if (msg == WM_USER + 1) {
+            target.post(WM_USER + 9);
+            nested = orvtest::waitUntil([&] { return got.back() == 9; });
+        }
+        return 0;
+    });
+    {
+        PostedBatch batch;
+        target.post(WM_USER + 1);
+        target.post(WM_USER + 2);
+    }
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(got, (std::vector<int>{1, 2, 9}));
 }
 
 TEST(PumpStep, BlocksAtMostTheWaitWhenIdleAndWakesForAPost)

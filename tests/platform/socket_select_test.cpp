@@ -167,6 +167,121 @@ TEST(SocketLayer, ConnectThenWriteOnceAndReadOnceUntilTheNextRecv)
     ws::closesocket(s);
 }
 
+TEST(SocketLayer, ASocketIsWatchedFromOneEntryForItsLife)
+{
+    // The set is told of a socket once, when it connects; reads, sends,
+    // what is posted and the close change nothing there: each of those is
+    // the one call it is.
+    Recorder rec;
+    Listener l;
+    // The thread's set is made with its first selected socket.
+    const ws::SOCKET first = ws::socket(AF_INET, SOCK_STREAM, 0);
+    ws::WSAAsyncSelect(first, rec.target.handle(), kMsg, kAll);
+    const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, 0);
+    uint64_t before = ws::SystemCallCount();
+    ASSERT_EQ(ws::WSAAsyncSelect(s, rec.target.handle(), kMsg, kAll), 0);
+    EXPECT_EQ(ws::SystemCallCount() - before, 0u); // nothing to watch before the connect
+    before = ws::SystemCallCount();
+    EXPECT_EQ(ws::connect(s, kLoopback, l.port()), ws::SOCKET_ERROR);
+    EXPECT_EQ(ws::SystemCallCount() - before, 2u); // the connect and the entry
+    const int peer = l.accept();
+    ASSERT_TRUE(rec.waitFor(ws::FD_WRITE));
+    before = ws::SystemCallCount();
+    EXPECT_EQ(ws::send(s, "ping", 4, 0), 4);
+    EXPECT_EQ(ws::SystemCallCount() - before, 1u);
+    ASSERT_EQ(::send(peer, "pong", 4, 0), 4);
+    ASSERT_TRUE(rec.waitFor(ws::FD_READ));
+    char buf[16];
+    before = ws::SystemCallCount();
+    EXPECT_EQ(ws::recv(s, buf, sizeof buf, 0), 4);
+    EXPECT_EQ(ws::SystemCallCount() - before, 1u);
+    ASSERT_EQ(::recv(peer, buf, sizeof buf, 0), 4);
+    ::close(peer);
+    ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE));
+    // The end came with nothing before it: reading it asks nothing more.
+    before = ws::SystemCallCount();
+    EXPECT_EQ(ws::recv(s, buf, sizeof buf, 0), 0);
+    EXPECT_EQ(ws::recv(s, buf, sizeof buf, 0), 0);
+    EXPECT_EQ(ws::SystemCallCount() - before, 0u);
+    before = ws::SystemCallCount();
+    EXPECT_EQ(ws::closesocket(s), 0);
+    EXPECT_EQ(ws::SystemCallCount() - before, 1u);
+    ws::closesocket(first);
+}
+
+TEST(SocketLayer, WhatComesWithTheConnectIsReportedAfterIt)
+{
+    // A peer that greets as it accepts: the greeting's edge may come with
+    // the connect's, and is still reported, after FD_CONNECT and FD_WRITE.
+    Recorder rec;
+    Listener l;
+    const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, 0);
+    ws::WSAAsyncSelect(s, rec.target.handle(), kMsg, kAll);
+    ws::connect(s, kLoopback, l.port());
+    const int peer = l.accept();
+    ASSERT_EQ(::send(peer, "220 hello\r\n", 11, 0), 11);
+    ::shutdown(peer, SHUT_WR);
+    ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE));
+    std::vector<uint16_t> order;
+    for (const Note& n : rec.notes)
+        order.push_back(n.event);
+    EXPECT_EQ(order, (std::vector<uint16_t>{ws::FD_CONNECT, ws::FD_WRITE, ws::FD_READ, ws::FD_CLOSE}));
+    char buf[32];
+    EXPECT_EQ(ws::recv(s, buf, sizeof buf, 0), 11);
+    EXPECT_EQ(ws::recv(s, buf, sizeof buf, 0), 0);
+    ::close(peer);
+    ws::closesocket(s);
+}
+
+TEST(SocketLayer, AReadThatFillsItsBufferIsReportedAgainOnlyWhenDataIsLeft)
+{
+    // Exactly what was there: no second FD_READ. More than the buffer: one.
+    for (const size_t sent : {size_t(8), size_t(12)}) {
+        SCOPED_TRACE(sent);
+        Recorder rec;
+        Listener l;
+        ws::SOCKET s;
+        const int peer = connectSelected(rec, l, s);
+        ASSERT_EQ(::send(peer, "abcdefghijkl", sent, 0), ssize_t(sent));
+        ASSERT_TRUE(rec.waitFor(ws::FD_READ));
+        orvtest::pumpFor(50); // everything has come
+        char buf[8];
+        EXPECT_EQ(ws::recv(s, buf, sizeof buf, 0), 8);
+        if (sent > 8)
+            EXPECT_TRUE(rec.waitFor(ws::FD_READ, 2));
+        orvtest::pumpFor(150);
+        EXPECT_EQ(rec.count(ws::FD_READ), sent > 8 ? 2 : 1);
+        ::close(peer);
+        ws::closesocket(s);
+    }
+}
+
+TEST(SocketLayer, AReceiveIntoSeveralBuffersFillsThemInTurn)
+{
+    Recorder rec;
+    Listener l;
+    ws::SOCKET s;
+    const int peer = connectSelected(rec, l, s);
+    ASSERT_EQ(::send(peer, "0123456789", 10, 0), 10);
+    ASSERT_TRUE(rec.waitFor(ws::FD_READ));
+    orvtest::pumpFor(50);
+    char a[3], b[4], c[16];
+    const ws::WSABUF buffers[3] = {{a, 3}, {b, 4}, {c, sizeof c}};
+    const uint64_t before = ws::SystemCallCount();
+    EXPECT_EQ(ws::WSARecv(s, buffers, 3, 0), 10);
+    EXPECT_EQ(ws::SystemCallCount() - before, 1u);
+    EXPECT_EQ(std::string(a, 3) + std::string(b, 4) + std::string(c, 3), "0123456789");
+    EXPECT_EQ(ws::WSARecv(s, buffers, 3, 0), ws::SOCKET_ERROR);
+    EXPECT_EQ(ws::WSAGetLastError(), ws::WSAEWOULDBLOCK);
+    const ws::WSABUF negative = {a, -1};
+    EXPECT_EQ(ws::WSARecv(s, &negative, 1, 0), ws::SOCKET_ERROR);
+    EXPECT_EQ(ws::WSAGetLastError(), ws::WSAEINVAL);
+    ::close(peer);
+    ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE));
+    EXPECT_EQ(ws::WSARecv(s, buffers, 3, 0), 0);
+    ws::closesocket(s);
+}
+
 TEST(SocketLayer, RefusedConnectArrivesAsFdConnectWithTheError)
 {
     Recorder rec;

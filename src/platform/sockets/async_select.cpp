@@ -1,26 +1,38 @@
 // WSAAsyncSelect over one epoll set per thread, with Winsock's one-shot rules.
 //
-// Readiness is level-triggered: a socket with unread data is reported again
-// and again. Winsock posts each event once and re-arms it only when the
-// application acts:
-//   FD_READ    once, then not again until the next recv;
+// Winsock posts each event once and re-arms it only when the application
+// acts:
+//   FD_READ    once, then not again until the next recv; when data is still
+//              there after that recv, once more;
 //   FD_WRITE   once after the connect (or accept), then only after a send
 //              that would block or took part of the bytes;
 //   FD_CONNECT once, with the connect's outcome (SO_ERROR);
 //   FD_CLOSE   once, when the peer's close or a reset is seen;
-//   FD_ACCEPT  once, then not again until the next accept.
-// So each socket watches only for what may be posted next. While data waits
-// unread (FD_READ posted, no recv yet) it watches for the peer's close alone.
+//   FD_ACCEPT  once, then not again until the next accept; when another
+//              connection still waits after it, once more.
 //
 // All selected sockets of a thread share one epoll set, watched by a single
 // QSocketNotifier: the event loop polls one descriptor for them however many
-// are open, and changing what a socket watches is one epoll_ctl, without
-// waking the loop.
+// are open. Each socket is put in the set once, edge-triggered, for all it
+// may report, when it starts to connect, is accepted or listens, and stays
+// there unchanged until it closes (closing the descriptor takes it out):
+// the set reports what changes, and the rules above decide what is posted.
+// Edges report nothing for data that was already there, so two cases are
+// looked at again by the thread itself, before its loop next waits or at its
+// next turn (after the handler that caused them): a recv that filled its
+// whole buffer (more may wait) and an accept that took a connection
+// (another may wait), unless a later recv or accept showed that nothing did.
+//
+// The notifications of one pass over the set are posted in a PostedBatch:
+// they are delivered at its end, with no wake-up of the loop.
 //
 // Every selection has a generation, carried in the posted long parameter
 // above the low 32 bits. Closing the socket or selecting again (mask 0
 // included) starts a new one, so a notification still queued for an old
 // selection is recognised as stale: Linux reuses descriptor numbers at once.
+// Each entry of the set carries its socket's own token as well, so that an
+// entry that outlives its descriptor (a child process holding a copy for a
+// moment) reports nothing to the socket that next gets the number.
 #include "platform/sockets/socket_registry.h"
 #include "platform/sockets/winsock.h"
 
@@ -33,6 +45,7 @@
 #include <cerrno>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -52,14 +65,17 @@ struct SocketState {
     uint32_t msg = 0;
     long mask = 0;
     uint32_t generation = 0;
-    bool readArmed = true;   // FD_READ may be posted
-    bool dataHeld = false;   // FD_READ posted and no recv since
-    bool writeArmed = false; // FD_WRITE may be posted
-    bool acceptArmed = true; // FD_ACCEPT may be posted
-    bool closeSeen = false;  // FD_CLOSE has been detected (posted once)
-    int pendingError = 0;    // error taken from the socket for the next recv
+    uint32_t token = 0;       // identifies the socket's entry in the set
+    bool readArmed = true;    // FD_READ may be posted
+    bool mayHoldMore = false; // the last recv filled its buffer, or the last accept took one
+    bool recheckPending = false;
+    bool writeArmed = false;  // FD_WRITE may be posted
+    bool acceptArmed = true;  // FD_ACCEPT may be posted
+    bool closeSeen = false;   // FD_CLOSE has been detected (posted once)
+    bool atEnd = false;       // the peer's end came with nothing unread before it
+    bool inSet = false;       // entered in its poller's set
+    int pendingError = 0;     // error taken from the socket for the next recv
     Poller* poller = nullptr; // of the thread that selected the socket
-    uint32_t watched = 0;     // epoll events the poller watches (0 = not in its set)
 };
 
 std::mutex registryLock;
@@ -96,9 +112,9 @@ void post(const SocketState& st, uint16_t event, uint16_t error)
     MessageTarget::post(st.target, st.msg, static_cast<WPARAM>(st.fd), l);
 }
 
-void update(SocketState& st);
-
 const uint32_t kCloseEvents = EPOLLRDHUP | EPOLLHUP | EPOLLERR;
+
+uint64_t entryKey(const SocketState& st) { return (uint64_t{st.token} << 32) | uint32_t(st.fd); }
 
 // The epoll set of one thread and the notifier that watches it. It lives
 // while sockets selected on its thread are open, and at most until its thread
@@ -126,28 +142,35 @@ public:
         return poller;
     }
 
-    // The socket leaves its poller (before its descriptor closes); the last
-    // one frees the poller when that happens on the poller's own thread.
+    // The socket leaves its poller (before its descriptor closes, which
+    // takes it out of the set); the last one frees the poller when that
+    // happens on the poller's own thread.
     static void detach(SocketState& st)
     {
         Poller* poller = st.poller;
         if (!poller)
             return;
-        poller->watch(st, 0);
         st.poller = nullptr;
+        st.inSet = false;
         if (--poller->sockets_ == 0 && poller->thread() == QThread::currentThread())
             pollers().setLocalData(nullptr); // deletes it
     }
 
     ~Poller() override
     {
-        notifier_.setEnabled(false);
+        notifier_->setEnabled(false);
+        // Freed from a handler its own readiness pass runs: the notifier is
+        // still sending its signal, and goes once that is over.
+        if (passes > 0)
+            notifier_->deleteLater();
+        else
+            delete notifier_;
         if (sockets_ > 0) {
             std::lock_guard lock(registryLock);
             for (auto& [fd, st] : registry()) {
                 if (st->poller == this) {
                     st->poller = nullptr;
-                    st->watched = 0;
+                    st->inSet = false;
                 }
             }
         }
@@ -155,34 +178,26 @@ public:
         ::close(epfd_);
     }
 
-    // Makes the set watch exactly these events of the socket (0: none).
-    void watch(SocketState& st, uint32_t events)
+    // Puts the socket in the set for its life: once, for all it may report.
+    // Its entry reports what is there already, and from then on what changes.
+    void enter(SocketState& st)
     {
-        if (events == st.watched)
-            return;
         epoll_event ev{};
-        ev.events = events;
-        ev.data.fd = st.fd;
-        int rc;
-        if (events == 0) {
-            countCall();
-            rc = ::epoll_ctl(epfd_, EPOLL_CTL_DEL, st.fd, nullptr);
-        } else if (st.watched == 0) {
-            countCall();
-            rc = ::epoll_ctl(epfd_, EPOLL_CTL_ADD, st.fd, &ev);
-            if (rc != 0 && errno == EEXIST) {
-                countCall();
-                rc = ::epoll_ctl(epfd_, EPOLL_CTL_MOD, st.fd, &ev);
-            }
-        } else {
-            countCall();
-            rc = ::epoll_ctl(epfd_, EPOLL_CTL_MOD, st.fd, &ev);
-            if (rc != 0 && errno == ENOENT) {
-                countCall();
-                rc = ::epoll_ctl(epfd_, EPOLL_CTL_ADD, st.fd, &ev);
-            }
-        }
-        st.watched = (rc == 0 || events == 0) ? events : 0;
+        ev.events = (st.phase == Phase::Listening ? EPOLLIN : EPOLLIN | EPOLLOUT | EPOLLRDHUP) | EPOLLET;
+        ev.data.u64 = entryKey(st);
+        countCall();
+        st.inSet = ::epoll_ctl(epfd_, st.inSet ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, st.fd, &ev) == 0;
+    }
+
+    // Asks the thread to look at the socket again before its loop waits or
+    // at its next turn, once the running handler has returned.
+    void recheckLater(SocketState& st)
+    {
+        if (st.recheckPending)
+            return;
+        st.recheckPending = true;
+        std::lock_guard lock(recheckLock_);
+        recheck_.push_back({st.fd, st.token});
     }
 
 private:
@@ -192,17 +207,40 @@ private:
         return storage;
     }
 
-    explicit Poller(int epfd) : epfd_(epfd), notifier_(epfd, QSocketNotifier::Read)
+    explicit Poller(int epfd) : epfd_(epfd), notifier_(new QSocketNotifier(epfd, QSocketNotifier::Read))
     {
-        QObject::connect(&notifier_, &QSocketNotifier::activated, this, [this] { dispatchReady(); });
+        QObject::connect(notifier_, &QSocketNotifier::activated, this, [this] { readinessPass(); });
+        QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { lookAgain(); });
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, this, [this] { lookAgain(); });
+    }
+
+    void readinessPass()
+    {
+        ++passes;
+        {
+            PostedBatch batch; // what the pass posts is delivered at its end
+            dispatchReady();
+        } // handlers ran: this poller may be gone (the thread's last socket closed)
+        --passes;
     }
 
     void dispatchReady();
+    void lookAgain();
 
     int epfd_;
     std::atomic<int> sockets_{0}; // sockets that have this poller (one may close on another thread)
-    QSocketNotifier notifier_;
+    static thread_local int passes; // readiness passes running on this thread
+    QSocketNotifier* notifier_;
+    struct Recheck {
+        SOCKET fd;
+        uint32_t token;
+    };
+    std::mutex recheckLock_; // a socket may be read on another thread
+    std::vector<Recheck> recheck_, checking_;
 };
+
+thread_local int Poller::passes = 0;
 
 void closeDetected(SocketState& st, uint32_t events)
 {
@@ -222,30 +260,34 @@ void closeDetected(SocketState& st, uint32_t events)
     post(st, FD_CLOSE, error);
 }
 
-// The socket is readable (or closing) while FD_READ or FD_CLOSE is wanted.
+// Bytes waiting to be read.
+bool holdsData(const SocketState& st)
+{
+    int avail = 0;
+    countCall();
+    return ::ioctl(st.fd, FIONREAD, &avail) == 0 && avail > 0;
+}
+
+// The socket reported data (or its end) while connected.
 void readReady(SocketState& st, uint32_t events)
 {
     const bool closing = events & kCloseEvents;
-    bool data = events & EPOLLIN;
-    if (closing) {
+    if (st.readArmed && (st.mask & FD_READ)) {
         // Readable also means "at the end": look whether bytes came first.
-        int avail = 0;
-        countCall();
-        data = ::ioctl(st.fd, FIONREAD, &avail) == 0 && avail > 0;
-    }
-    if (data) {
-        st.dataHeld = true;
-        if (st.readArmed && (st.mask & FD_READ)) {
+        const bool data = closing ? holdsData(st) : (events & EPOLLIN) != 0;
+        if (data) {
             st.readArmed = false;
             post(st, FD_READ, 0);
+        } else if (closing && (events & EPOLLRDHUP) && !(events & EPOLLERR)) {
+            st.atEnd = true; // nothing came before the peer's end, and nothing can come after it
         }
     }
     if (closing)
         closeDetected(st, events);
 }
 
-// A pending connect has ended (writable, or an error).
-void connectEnded(SocketState& st, uint32_t events)
+// A pending connect has ended (writable, or an error); true when it succeeded.
+bool connectEnded(SocketState& st, uint32_t events)
 {
     int e = 0;
     if (events & (EPOLLERR | EPOLLHUP)) {
@@ -259,32 +301,35 @@ void connectEnded(SocketState& st, uint32_t events)
         st.writeArmed = false;
         post(st, FD_CONNECT, 0);
         post(st, FD_WRITE, 0);
-    } else {
-        st.phase = Phase::Failed;
-        post(st, FD_CONNECT, static_cast<uint16_t>(WinsockErrorFromErrno(e)));
+        return true;
     }
+    st.phase = Phase::Failed;
+    post(st, FD_CONNECT, static_cast<uint16_t>(WinsockErrorFromErrno(e)));
+    return false;
 }
 
 void socketReady(SocketState& st, uint32_t events)
 {
-    const uint32_t watched = st.watched;
+    if (!st.target || !st.mask)
+        return;
     switch (st.phase) {
     case Phase::Listening:
-        if (st.acceptArmed && (st.mask & FD_ACCEPT)) {
+        if (st.acceptArmed && (st.mask & FD_ACCEPT) && (events & EPOLLIN)) {
             st.acceptArmed = false;
             post(st, FD_ACCEPT, 0);
         }
         break;
     case Phase::Connecting:
-        if (events & (EPOLLOUT | EPOLLERR | EPOLLHUP))
-            connectEnded(st, events);
-        break;
+        if (!(events & (EPOLLOUT | EPOLLERR | EPOLLHUP)) || !connectEnded(st, events))
+            break;
+        // What came with the connect (a greeting, the peer's close) is
+        // reported now: its edge has passed.
+        events &= ~uint32_t(EPOLLOUT);
+        [[fallthrough]];
     case Phase::Connected:
-        if (watched & EPOLLIN)
+        if (!st.closeSeen && (events & (EPOLLIN | kCloseEvents)))
             readReady(st, events);
-        else if ((watched & EPOLLRDHUP) && (events & kCloseEvents))
-            closeDetected(st, events); // data is held: only the close is watched
-        if ((watched & EPOLLOUT) && st.writeArmed && (events & (EPOLLOUT | EPOLLERR | EPOLLHUP))) {
+        if (st.writeArmed && (st.mask & FD_WRITE) && (events & (EPOLLOUT | EPOLLERR | EPOLLHUP))) {
             st.writeArmed = false;
             post(st, FD_WRITE, 0);
         }
@@ -293,7 +338,6 @@ void socketReady(SocketState& st, uint32_t events)
     case Phase::Failed:
         break;
     }
-    update(st);
 }
 
 void Poller::dispatchReady()
@@ -304,46 +348,60 @@ void Poller::dispatchReady()
     // Handling one socket only posts messages: nothing here runs a handler,
     // so no socket of this batch can be closed or replaced meanwhile.
     for (int i = 0; i < n; ++i) {
-        auto st = find(ready[i].data.fd);
-        if (st && st->poller == this && st->watched != 0)
+        const uint64_t key = ready[i].data.u64;
+        auto st = find(static_cast<SOCKET>(uint32_t(key)));
+        if (st && st->poller == this && st->inSet && entryKey(*st) == key)
             socketReady(*st, ready[i].events);
     }
 }
 
-void update(SocketState& st)
+// Recvs that filled their buffer, or accepts that took a connection, and
+// whose handlers have returned: when nothing has read (or accepted) since
+// and more is there, it is reported once more.
+void Poller::lookAgain()
 {
-    if (!st.poller)
-        return;
-    uint32_t events = 0;
-    if (st.target && st.mask) {
-        switch (st.phase) {
-        case Phase::Listening:
-            if (st.acceptArmed && (st.mask & FD_ACCEPT))
-                events = EPOLLIN;
-            break;
-        case Phase::Connecting:
-            events = EPOLLOUT;
-            break;
-        case Phase::Connected:
-            if (!st.closeSeen) {
-                const bool wantRead = st.readArmed && (st.mask & FD_READ);
-                const bool wantClose = st.mask & FD_CLOSE;
-                if (st.dataHeld) {
-                    if (wantClose)
-                        events |= EPOLLRDHUP;
-                } else if (wantRead || wantClose) {
-                    events |= EPOLLIN | EPOLLRDHUP;
+    {
+        std::lock_guard lock(recheckLock_);
+        if (recheck_.empty())
+            return;
+        recheck_.swap(checking_);
+    }
+    for (const Recheck& r : checking_) {
+        auto st = find(r.fd);
+        if (!st || st->token != r.token || st->poller != this)
+            continue;
+        st->recheckPending = false;
+        if (!st->mayHoldMore)
+            continue;
+        st->mayHoldMore = false;
+        if (st->phase == Phase::Listening) {
+            if (st->acceptArmed && (st->mask & FD_ACCEPT)) {
+                pollfd p{st->fd, POLLIN, 0};
+                countCall();
+                if (::poll(&p, 1, 0) == 1 && (p.revents & POLLIN)) {
+                    st->acceptArmed = false;
+                    post(*st, FD_ACCEPT, 0);
                 }
             }
-            if (st.writeArmed && (st.mask & FD_WRITE))
-                events |= EPOLLOUT;
-            break;
-        case Phase::Idle:
-        case Phase::Failed:
-            break;
+        } else if (st->phase == Phase::Connected && st->readArmed && (st->mask & FD_READ) && holdsData(*st)) {
+            st->readArmed = false;
+            post(*st, FD_READ, 0);
         }
     }
-    st.poller->watch(st, events);
+    checking_.clear();
+}
+
+// A selected socket enters its thread's set once it has something to report.
+void enterWhenDue(SocketState& st)
+{
+    if (st.poller && !st.inSet && st.target && st.mask && st.phase != Phase::Idle && st.phase != Phase::Failed)
+        st.poller->enter(st);
+}
+
+uint32_t newToken()
+{
+    static std::atomic<uint32_t> counter{0};
+    return ++counter;
 }
 
 } // namespace
@@ -354,6 +412,7 @@ void registerSocket(SOCKET s, Phase phase)
     st->fd = s;
     st->phase = phase;
     st->generation = newGeneration();
+    st->token = newToken();
     st->writeArmed = phase == Phase::Connected; // an accepted socket may send at once
     std::shared_ptr<SocketState> old;
     {
@@ -376,7 +435,7 @@ void unregisterSocket(SOCKET s)
         old = std::move(it->second);
         registry().erase(it);
     }
-    Poller::detach(*old); // out of the set before the descriptor closes
+    Poller::detach(*old); // the descriptor's close takes it out of the set
 }
 
 bool isKnown(SOCKET s) { return find(s) != nullptr; }
@@ -385,7 +444,7 @@ void setPhase(SOCKET s, Phase phase)
 {
     if (auto st = find(s)) {
         st->phase = phase;
-        update(*st);
+        enterWhenDue(*st);
     }
 }
 
@@ -407,15 +466,16 @@ void connectFinishedAtOnce(SOCKET s, int wsaError)
     post(*st, FD_CONNECT, static_cast<uint16_t>(wsaError));
     if (!wsaError)
         post(*st, FD_WRITE, 0);
-    update(*st);
+    enterWhenDue(*st);
 }
 
-void recvCalled(SOCKET s)
+void recvCalled(SOCKET s, bool filledBuffer)
 {
     if (auto st = find(s)) {
         st->readArmed = true;
-        st->dataHeld = false;
-        update(*st);
+        st->mayHoldMore = filledBuffer;
+        if (filledBuffer && st->poller && st->target && (st->mask & FD_READ))
+            st->poller->recheckLater(*st);
     }
 }
 
@@ -429,19 +489,25 @@ int takePendingError(SOCKET s)
     return e;
 }
 
-void sendBlocked(SOCKET s)
+bool knownAtEnd(SOCKET s)
 {
-    if (auto st = find(s)) {
-        st->writeArmed = true;
-        update(*st);
-    }
+    auto st = find(s);
+    return st && st->atEnd;
 }
 
-void acceptCalled(SOCKET listener)
+void sendBlocked(SOCKET s)
+{
+    if (auto st = find(s))
+        st->writeArmed = true;
+}
+
+void acceptCalled(SOCKET listener, bool tookOne)
 {
     if (auto st = find(listener)) {
         st->acceptArmed = true;
-        update(*st);
+        st->mayHoldMore = tookOne;
+        if (tookOne && st->poller && st->target && (st->mask & FD_ACCEPT))
+            st->poller->recheckLater(*st);
     }
 }
 
@@ -463,12 +529,16 @@ int WSAAsyncSelect(SOCKET s, TargetHandle target, uint32_t msg, long events)
     if (target && events) {
         if (!st->poller)
             st->poller = detail::Poller::attach();
-        // A new selection reports what is already there.
+        // A new selection reports what is already there: an entry already in
+        // the set is entered again, which reports its present state.
         st->readArmed = true;
-        st->dataHeld = false;
+        st->mayHoldMore = false;
         st->acceptArmed = true;
+        if (st->inSet)
+            st->poller->enter(*st);
+        else
+            detail::enterWhenDue(*st);
     }
-    detail::update(*st);
     return 0;
 }
 

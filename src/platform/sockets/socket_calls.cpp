@@ -3,12 +3,14 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -92,7 +94,7 @@ SOCKET accept(SOCKET s, uint32_t* addr, uint16_t* port)
     detail::countCall();
     const int fd = ::accept4(s, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
     const int err = errno;
-    detail::acceptCalled(s);
+    detail::acceptCalled(s, fd >= 0);
     if (fd < 0)
         return fail(WinsockErrorFromErrno(err));
     splitAddress(sa, addr, port);
@@ -146,17 +148,12 @@ int send(SOCKET s, const void* buf, int len, int flags)
     return static_cast<int>(n);
 }
 
-int recv(SOCKET s, void* buf, int len, int flags)
+namespace {
+
+// What a receive of `asked` bytes that returned n (errno err) leaves to report.
+int finishRecv(SOCKET s, ssize_t n, size_t asked, int err)
 {
-    if (len < 0)
-        return fail(WSAEINVAL);
-    ssize_t n;
-    do {
-        detail::countCall();
-        n = ::recv(s, buf, static_cast<size_t>(len), flags);
-    } while (n < 0 && errno == EINTR);
-    const int err = errno;
-    detail::recvCalled(s);
+    detail::recvCalled(s, n > 0 && size_t(n) == asked);
     if (n > 0)
         return static_cast<int>(n);
     // A reset seen when the close was detected is reported once the data
@@ -166,6 +163,52 @@ int recv(SOCKET s, void* buf, int len, int flags)
     if (n < 0)
         return fail(WinsockErrorFromErrno(err));
     return 0;
+}
+
+} // namespace
+
+int recv(SOCKET s, void* buf, int len, int flags)
+{
+    if (len < 0)
+        return fail(WSAEINVAL);
+    // The peer's end was seen with nothing before it: every read now ends there.
+    if (detail::knownAtEnd(s))
+        return finishRecv(s, 0, size_t(len), 0);
+    ssize_t n;
+    do {
+        detail::countCall();
+        n = ::recv(s, buf, static_cast<size_t>(len), flags);
+    } while (n < 0 && errno == EINTR);
+    return finishRecv(s, n, size_t(len), errno);
+}
+
+int WSARecv(SOCKET s, const WSABUF* buffers, int count, int flags)
+{
+    constexpr int kMaxBuffers = 4;
+    if (count < 0 || count > kMaxBuffers || (count > 0 && !buffers))
+        return fail(WSAEINVAL);
+    iovec parts[kMaxBuffers];
+    size_t asked = 0;
+    for (int i = 0; i < count; ++i) {
+        if (buffers[i].len < 0)
+            return fail(WSAEINVAL);
+        parts[i].iov_base = buffers[i].buf;
+        parts[i].iov_len = static_cast<size_t>(buffers[i].len);
+        asked += parts[i].iov_len;
+    }
+    if (asked > size_t(INT32_MAX)) // more than a count of bytes can say
+        return fail(WSAEMSGSIZE);
+    if (detail::knownAtEnd(s))
+        return finishRecv(s, 0, asked, 0);
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = static_cast<size_t>(count);
+    ssize_t n;
+    do {
+        detail::countCall();
+        n = ::recvmsg(s, &message, flags);
+    } while (n < 0 && errno == EINTR);
+    return finishRecv(s, n, asked, errno);
 }
 
 int closesocket(SOCKET s)

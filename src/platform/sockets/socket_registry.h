@@ -26,13 +26,18 @@ bool isSelected(SOCKET s);
 void connectStarted(SOCKET s);
 void connectFinishedAtOnce(SOCKET s, int wsaError);
 
-// recv re-arms FD_READ; an error taken from the socket when its close was
-// detected is handed to the next recv once (a reset stays visible).
-void recvCalled(SOCKET s);
+// recv re-arms FD_READ (a recv that filled its buffer may have left data,
+// which is looked at again); an error taken from the socket when its close
+// was detected is handed to the next recv once (a reset stays visible).
+void recvCalled(SOCKET s, bool filledBuffer);
 int takePendingError(SOCKET s);
+// The peer's end was seen with no data before it (and no error): a receive
+// returns 0 without asking the system.
+bool knownAtEnd(SOCKET s);
 // A would-block or partial send re-arms FD_WRITE.
 void sendBlocked(SOCKET s);
-// accept re-arms FD_ACCEPT on the listening socket.
-void acceptCalled(SOCKET listener);
+// accept re-arms FD_ACCEPT on the listening socket (after one that took a
+// connection, whether another waits is looked at again).
+void acceptCalled(SOCKET listener, bool tookOne);
 
 } // namespace orv::ws::detail

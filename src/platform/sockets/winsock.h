@@ -93,6 +93,15 @@ SOCKET accept(SOCKET s, uint32_t* addr, uint16_t* port);
 int connect(SOCKET s, uint32_t addr, uint16_t port);
 int send(SOCKET s, const void* buf, int len, int flags);
 int recv(SOCKET s, void* buf, int len, int flags);
+// One buffer of a receive into several.
+struct WSABUF {
+    char* buf;
+    int len;
+};
+// Receives into the buffers in turn with one system call (what does not fit
+// one goes on into the next); otherwise as recv: the bytes received, 0 at the
+// peer's end, SOCKET_ERROR with the code.
+int WSARecv(SOCKET s, const WSABUF* buffers, int count, int flags);
 int closesocket(SOCKET s);
 int setsockopt(SOCKET s, int level, int name, const void* value, int len);
 int getsockopt(SOCKET s, int level, int name, void* value, int* len);
