@@ -2,6 +2,8 @@
 
 #include "net/error_text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <netinet/in.h>
 #include <new>
 #include <sys/socket.h>
@@ -246,6 +248,7 @@ int netSocket::SetConnected(bool on)
         return SetError(api().WSAGetLastError());
     socket_ = s;
     oobInline_ = false; // a new socket's option is off
+    readMissed_ = false;
     ++serial_;
 
     // Without a local port of its own, the connect picks one (binding to
@@ -291,6 +294,7 @@ void netSocket::AttachAccepted(ws::SOCKET s, bool oobInline)
     lines_.Clear();
     socket_ = s;
     oobInline_ = oobInline;
+    readMissed_ = false;
     connected_ = true;
     ++serial_;
 }
@@ -404,6 +408,8 @@ intptr_t netSocket::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l)
             if (!*alive || serial_ != serial)
                 return 0; // a handler connected again: this read was the old one's
         }
+        if (inReceive_)
+            readMissed_ = true; // the running loop reads again before it stops
         if (acceptData_ && !inReceive_ && socket_ != ws::INVALID_SOCKET) {
             inReceive_ = true;
             try {
@@ -517,6 +523,10 @@ int netSocket::Receive(int mode)
     // belongs to the old connection and must not touch the new one.
     auto alive = AliveToken();
     const uint32_t serial = serial_;
+    // The last read took less than it asked for: the socket was empty, and
+    // what comes next is notified. A read notification then only needs a
+    // read of its own when one came while this loop ran.
+    bool drained = false;
     while (socket_ != ws::INVALID_SOCKET && serial_ == serial) {
         if (!acceptData_ || InterruptRequested())
             return 0;
@@ -542,8 +552,43 @@ int netSocket::Receive(int mode)
 
         if (mode == 0 && deferredClose_)
             return closeDeferred();
+        if (mode == 0 && drained && !readMissed_)
+            return 0;
+        readMissed_ = false;
 
-        const int n = api().recv(socket_, lines_.FreePtr(), static_cast<int>(lines_.FreeSpace()), 0);
+        // Straight into a reader's memory when nothing waits in the buffer
+        // before (not in the last delivery before this side's close).
+        DirectReader* reader = mode != 1 && lines_.Count() == 0 ? reader_ : nullptr;
+        ws::WSABUF buffers[3];
+        int pieces = 0;
+        size_t room = 0;
+        if (reader) {
+            for (const std::span<char> piece : reader->ReadSpace().pieces) {
+                if (piece.empty())
+                    continue;
+                const auto len = static_cast<int>(std::min<size_t>(piece.size(), INT32_MAX / 4));
+                buffers[pieces++] = {piece.data(), len};
+                room += size_t(len);
+            }
+        }
+        const size_t free = lines_.FreeSpace();
+        int n;
+        if (pieces > 0) {
+            buffers[pieces++] = {lines_.FreePtr(), static_cast<int>(free)};
+            n = api().WSARecv(socket_, buffers, pieces, 0);
+            drained = n >= 0 && size_t(n) < room + free;
+            if (n > 0) {
+                const size_t direct = std::min<size_t>(size_t(n), room);
+                lines_.Commit(size_t(n) - direct); // past the reader's space: delivered as usual
+                reader->BytesRead(direct, size_t(n) > direct);
+                if (!*alive || serial_ != serial)
+                    return 0;
+                continue;
+            }
+        } else {
+            n = api().recv(socket_, lines_.FreePtr(), static_cast<int>(free), 0);
+            drained = n >= 0 && size_t(n) < free;
+        }
         const int err = n < 0 ? api().WSAGetLastError() : 0;
 
         if (n == 0 || mode == 1 || mode == 2) {

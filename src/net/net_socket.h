@@ -14,6 +14,7 @@
 #include "net/line_buffer.h"
 #include "net/sock_base.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,30 @@ enum : int {
 
 class netSocket : public netSockBase {
 public:
+    // A reader that takes received bytes straight into memory of its own,
+    // in as few reads as the system allows, instead of data-in
+    // notifications of at most the line length: while one is set and the
+    // line buffer holds nothing, each read goes to the space it offers
+    // (what comes past that space goes to the line buffer and is delivered
+    // as usual), and the reader is told how many bytes came there.
+    class DirectReader {
+    public:
+        // Where the next bytes go: up to two pieces, filled in turn; none
+        // while it wants no bytes.
+        struct Space {
+            std::span<char> pieces[2];
+        };
+        virtual Space ReadSpace() = 0;
+        // n bytes came into the space last offered (into its pieces in
+        // turn); `spilled`: the read went on past it, and those bytes follow
+        // as data-in. Runs where a data-in notification would, and may do
+        // what a handler may.
+        virtual void BytesRead(size_t n, bool spilled) = 0;
+
+    protected:
+        ~DirectReader() = default;
+    };
+
     explicit netSocket(netWinsockState& winsock);
     // A connection whose notifications go to another object's hidden target
     // (a listener's, which routes them back by socket).
@@ -67,6 +92,10 @@ public:
     int SetConnected(bool on);
     bool GetConnected() const { return connected_; }
     int32_t GetBytesSent() const { return bytesSent_; }
+    // The reader (null: none) stays until it is replaced or cleared; its
+    // owner clears it before it goes.
+    void SetDirectReader(DirectReader* reader) { reader_ = reader; }
+    DirectReader* GetDirectReader() const { return reader_; }
     // Giving back the last hold closes an open socket first, without events
     // (the layer's calls fail from then on, so it could not be closed later).
     int SetWinsockLoaded(bool load) override;
@@ -152,6 +181,8 @@ private:
     bool keepAlive_ = false;
     bool deferredClose_ = false;
     bool oobInline_ = false; // SO_OOBINLINE as last set on the open socket
+    bool readMissed_ = false; // a read notification came while the receive loop ran
+    DirectReader* reader_ = nullptr;
     uint32_t serial_ = 0; // counts connections: a handler may start a new one
 };
 

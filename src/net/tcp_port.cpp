@@ -77,6 +77,17 @@ bool TnetTcpPort::Connected() const { return GetFlag(E::kConnected); }
 void TnetTcpPort::SetConnected(bool on) { SetValue(E::kConnected, int64_t{on}); }
 void TnetTcpPort::SetDataToSend(const std::string& bytes) { SetValue(E::kDataToSend, bytes); }
 
+void TnetTcpPort::SetDirectReader(DirectReader* reader)
+{
+    if (engine_)
+        static_cast<E&>(*engine_).Connection().SetDirectReader(reader);
+}
+
+TnetTcpPort::DirectReader* TnetTcpPort::GetDirectReader() const
+{
+    return engine_ ? static_cast<E&>(*engine_).Connection().GetDirectReader() : nullptr;
+}
+
 void TnetTcpPort::DoEvents()
 {
     if (engine_)

@@ -78,6 +78,13 @@ public:
     void SetDataToSend(const std::string& bytes); // 10035 when only BytesSent went
     void DoEvents(); // one wait step of at most 10 ms
 
+    // Received bytes go straight into the reader's memory rather than to
+    // OnDataIn while it offers room (see netSocket::DirectReader); null
+    // clears it. Its owner clears it before it goes.
+    using DirectReader = netSocket::DirectReader;
+    void SetDirectReader(DirectReader* reader);
+    DirectReader* GetDirectReader() const;
+
 protected:
     [[noreturn]] void ThrowException(int code, const std::string& text) const override;
 

@@ -8,7 +8,7 @@ const WinsockApi kRealApi = {
     ws::socket, ws::bind, ws::listen, ws::accept, ws::connect, ws::send, ws::recv, ws::closesocket,
     ws::setsockopt, ws::getsockopt, ws::getsockname, ws::getpeername, ws::inet_addr, ws::inet_ntoa,
     ws::gethostbyname, ws::gethostname, ws::WSAAsyncSelect, ws::WSAGetLastError, ws::WSASetLastError,
-    ws::WSAIsBlocking, ws::WSACancelBlockingCall, ws::WSAStartup, ws::WSACleanup,
+    ws::WSAIsBlocking, ws::WSACancelBlockingCall, ws::WSAStartup, ws::WSACleanup, ws::WSARecv,
 };
 
 // Placeholders: each returns its function's failure value and does nothing.
@@ -36,6 +36,7 @@ const WinsockApi kPlaceholderApi = {
     [] { return -1; },
     [](uint16_t, ws::WSADATA*) { return static_cast<int>(ws::WSASYSNOTREADY); },
     [] { return -1; },
+    [](ws::SOCKET, const ws::WSABUF*, int, int) { return -1; },
 };
 
 } // namespace

@@ -37,6 +37,7 @@ struct WinsockApi {
     int (*WSACancelBlockingCall)();
     int (*WSAStartup)(uint16_t, ws::WSADATA*);
     int (*WSACleanup)();
+    int (*WSARecv)(ws::SOCKET, const ws::WSABUF*, int, int);
 };
 
 inline constexpr const char* kDefaultWinsockPath = "WSOCK32.DLL";

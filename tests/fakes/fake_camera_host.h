@@ -61,6 +61,7 @@ struct Fault {
     std::optional<int32_t> announcedLength; // replaces the length at 232; the payload is sent unchanged
     std::vector<int> chunks;                // reply bytes sent in pieces of these sizes first
     int chunkDelayMs = 0;                   // pause after each piece
+    size_t padding = 0;                     // zero bytes after the payload, counted in the announced length
 };
 
 struct LoggedRequest {

@@ -37,6 +37,19 @@ IoResult SendInPieces(int fd, std::string_view bytes, const Fault& fault, const 
     return SendAll(fd, bytes);
 }
 
+// Zero bytes, sent a block at a time (a padding of megabytes is never held whole).
+IoResult SendZeros(int fd, size_t count)
+{
+    static const std::string block(64 * 1024, '\0');
+    for (; count > 0;) {
+        const size_t size = std::min(count, block.size());
+        if (SendAll(fd, std::string_view(block).substr(0, size)) != IoResult::Done)
+            return IoResult::Failed;
+        count -= size;
+    }
+    return IoResult::Done;
+}
+
 } // namespace
 
 void FakeCameraHost::exchange(int fd, int connection, const HostRequest& request)
@@ -85,7 +98,7 @@ void FakeCameraHost::exchange(int fd, int connection, const HostRequest& request
     default:
         break;
     }
-    header.payloadLength = int32_t(payload.size());
+    header.payloadLength = int32_t(payload.size() + fault.padding);
     if (fault.action == FaultAction::CloseDuringPayload && payload.empty())
         header.payloadLength = kAnnouncedWhenEmpty;
     if (fault.action == FaultAction::PayloadLongerThanAnnounced)
@@ -102,6 +115,8 @@ void FakeCameraHost::exchange(int fd, int connection, const HostRequest& request
     updateLog(connection, [&](LoggedRequest& entry) { entry.status = header.status; });
     notifyReply(request, header.status);
     if (SendInPieces(fd, BuildReplyHeader(header) + payload, fault, stop) != IoResult::Done)
+        return;
+    if (SendZeros(fd, fault.padding) != IoResult::Done)
         return;
     if (fault.action == FaultAction::CloseDuringPayload)
         return;

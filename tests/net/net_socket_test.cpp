@@ -3,6 +3,7 @@
 // options the open socket carries.
 #include "net/net_socket.h"
 #include "platform/application.h"
+#include "platform/message_pump.h"
 #include "fakes/scripted_peer.h"
 #include "support/scoped_state.h"
 #include "support/test_support.h"
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -232,6 +234,83 @@ TEST_F(NetSocketTest, ACloseFromOutsideDeliversTheBytesItReadBeforeTheDisconnect
     s.SetAcceptData(true);
     EXPECT_EQ(s.SetConnected(false), 0);
     EXPECT_EQ(s.events, (std::vector<std::string>{"DataIn last words T", "Disconnected 0 OK"}));
+}
+
+// A reader that takes bytes straight into its own memory: what has come is
+// read in one read, into its space first; the bytes past the space follow
+// as data-in (the reader is told they spilled); and the loop stops after
+// that short read, without a read that would only block.
+TEST_F(NetSocketTest, ADirectReaderTakesWhatHasComeInOneRead)
+{
+    std::string bytes(100500, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 131 + i / 977) & 0xFF);
+    ScriptedPeer peer([&](PeerConnection& c) {
+        c.write(bytes);
+        c.waitForClose();
+    });
+    struct Reader : netSocket::DirectReader {
+        std::string memory = std::string(100000, '\0');
+        size_t filled = 0;
+        std::vector<std::pair<size_t, bool>> reads;
+        Space ReadSpace() override { return {{std::span<char>(memory.data() + filled, memory.size() - filled)}}; }
+        void BytesRead(size_t n, bool spilled) override
+        {
+            filled += n;
+            reads.emplace_back(n, spilled);
+        }
+    } reader;
+    RecordingSocket s(state);
+    s.SetInBufferSize(262144);
+    s.SetRemoteHost("127.0.0.1");
+    s.SetRemotePort(peer.port());
+    s.SetAcceptData(false);
+    ASSERT_EQ(s.SetConnected(true), 0);
+    ASSERT_TRUE(waitUntil([&] { return bytesWaiting(s.GetSocket()) == int(bytes.size()); }));
+    while (PumpStep(0)) {
+        // the readiness passes of the bytes' arrival
+    }
+    s.SetDirectReader(&reader);
+    const uint64_t calls = ws::SystemCallCount();
+    s.SetAcceptData(true); // reads what is held
+    ASSERT_TRUE(waitUntil([&] { return s.data.size() == 500; }));
+    EXPECT_EQ(ws::SystemCallCount() - calls, 1u);
+    EXPECT_EQ(reader.reads, (std::vector<std::pair<size_t, bool>>{{100000, true}}));
+    EXPECT_EQ(reader.memory, bytes.substr(0, 100000));
+    EXPECT_EQ(s.data, bytes.substr(100000));
+    s.SetDirectReader(nullptr);
+    s.SetConnected(false);
+}
+
+// The loop stops after a read that took less than it asked for; bytes that
+// come while a delivery of that read waits in a nested loop (their read
+// notification finds the loop running) are still read before it stops.
+TEST_F(NetSocketTest, BytesThatComeWhileADeliveryWaitsAreReadBeforeTheLoopStops)
+{
+    std::atomic<bool> sendMore{false};
+    ScriptedPeer peer([&](PeerConnection& c) {
+        c.write("first");
+        while (!sendMore)
+            std::this_thread::yield();
+        c.write("second");
+        c.waitForClose();
+    });
+    RecordingSocket s(state);
+    s.onData = [&](RecordingSocket& self) {
+        if (self.data != "first")
+            return;
+        sendMore = true;
+        // Until the bytes are there and a readiness pass has posted (and
+        // delivered) their notification.
+        ASSERT_TRUE(waitUntil([&] { return bytesWaiting(self.GetSocket()) == 6; }));
+        const uint64_t calls = ws::SystemCallCount();
+        ASSERT_TRUE(waitUntil([&] { return ws::SystemCallCount() > calls; }));
+    };
+    s.SetRemoteHost("127.0.0.1");
+    s.SetRemotePort(peer.port());
+    ASSERT_EQ(s.SetConnected(true), 0);
+    ASSERT_TRUE(waitUntil([&] { return s.data == "firstsecond"; }));
+    s.SetConnected(false);
 }
 
 TEST_F(NetSocketTest, ReceiveErrorsOtherThanWouldBlockAreReported)

@@ -102,15 +102,18 @@ TEST_F(PictureCost, APictureOfManyScansKeepsThePreviousOneAndEveryCameraGoesOnBe
     }
 }
 
-// All cameras' decoded pictures together stay within the budget: a camera
-// whose picture would pass it keeps the one it has (here: none); the others
-// go on replacing theirs.
+// All cameras' pictures together stay within the budget: a camera whose
+// decoded picture would pass it keeps the one it has (here: none); the
+// others go on replacing theirs. The JPEG bytes the cameras keep, and those
+// on their way, count against the same budget (a few kB here).
 TEST_F(PictureCost, APictureThatWouldPassTheBudgetKeepsThePreviousOne)
 {
-    constexpr int64_t kPicture = 32 * 24 * 4; // 32 x 24 at 4 bytes a pixel
+    constexpr int64_t kPicture = 320 * 240 * 4; // decoded at 4 bytes a pixel
+    constexpr int64_t kJpegs = 64 * 1024;       // far more than three cameras' JPEGs kept and on their way
     host.setCameras({NamedCamera("A"), NamedCamera("B"), NamedCamera("C")});
+    host.setPictureSource(orvfake::SolidColourPictures(QSize(320, 240)));
     Connect();
-    manager->SetPictureBudget(2 * kPicture);
+    manager->SetPictureBudget(2 * kPicture + kJpegs);
     int64_t mostHeld = 0;
     // Shown on screen: each new picture is asked for as it comes.
     onChange = [&](const ReplyHeader& h) {
@@ -121,6 +124,7 @@ TEST_F(PictureCost, APictureThatWouldPassTheBudgetKeepsThePreviousOne)
     ASSERT_TRUE(orvtest::waitUntil([&] { return ChangesOf(1) >= 4 && ChangesOf(2) >= 4 && ChangesOf(3) >= 4; }, 20000));
     manager->DeactivateAll();
     EXPECT_EQ(mostHeld, 2 * kPicture);
+    EXPECT_LE(manager->Memory().Peak(), 2 * kPicture + kJpegs);
     int withPicture = 0;
     for (int n = 1; n <= 3; ++n) {
         const QImage kept = manager->GetThumbnail(n);
@@ -132,4 +136,53 @@ TEST_F(PictureCost, APictureThatWouldPassTheBudgetKeepsThePreviousOne)
         EXPECT_TRUE(Near(kept.pixel(16, 12), orvfake::SolidColourFor(n, latest))) << n;
     }
     EXPECT_EQ(withPicture, 2);
+}
+
+// 64 cameras whose pictures (320 x 240) are each followed by 15 MB of zeros:
+// every camera keeps its picture alone, every reply is read to its end and
+// acknowledged, and what the pictures take stays what 64 pictures and 64
+// first reply buffers (1 MiB each) take, far below the gigabytes the
+// padding would make.
+TEST_F(PictureCost, PicturesPaddedWithMegabytesKeepOnlyThePicture)
+{
+    constexpr int kCameras = 64;
+    constexpr size_t kPadding = 15 * 1000 * 1000;
+    const std::string jpeg = orvtest::FlatGreyJpeg(320, 240);
+    std::vector<orvfake::FakeCamera> cameras;
+    for (int i = 1; i <= kCameras; ++i)
+        cameras.push_back(NamedCamera("Camera " + std::to_string(i)));
+    host.setCameras(cameras);
+    host.setJpegSource([jpeg](const orvfake::FrameInfo&) { return jpeg; });
+    host.addFault(orvfake::Fault{.code = RequestPicture, .times = orvfake::kAlways, .padding = kPadding});
+    Connect();
+    // Shown as thumbnail cells: each new picture is asked for as it comes.
+    onChange = [&](const ReplyHeader& h) { (void)manager->GetThumbnail(h.CameraNumber(), QSize(148, 92)); };
+    [[maybe_unused]] const bool peakReset = ResetPeakMemory();
+    [[maybe_unused]] const long before = StatusKb("VmHWM");
+    manager->ActivateAll();
+    ASSERT_TRUE(orvtest::waitUntil([&] {
+        for (int n = 1; n <= kCameras; ++n)
+            if (ChangesOf(n) < 1)
+                return false;
+        return true;
+    }, 120000));
+    manager->DeactivateAll();
+    for (int n = 1; n <= kCameras; ++n) {
+        const std::vector<uint8_t>& kept = manager->GetCamera(n)->Picture();
+        ASSERT_EQ(kept.size(), jpeg.size()) << n;
+        EXPECT_LE(kept.capacity(), jpeg.size() + jpeg.size() / 8 + 4096) << n;
+        EXPECT_EQ(manager->GetThumbnail(n, QSize(148, 92)).size(), QSize(160, 120)) << n;
+    }
+    int acknowledged = 0;
+    for (const auto& r : host.requests())
+        if (r.complete && r.request.code == RequestPicture && r.finished && r.okCount == 1)
+            ++acknowledged;
+    EXPECT_GE(acknowledged, kCameras);
+    const int64_t pictures = kCameras * (int64_t(jpeg.size()) + 160 * 120 * 4);
+    EXPECT_LE(manager->Memory().Peak(), pictures + kCameras * int64_t(1 << 20));
+#if !defined(__SANITIZE_ADDRESS__)
+    // The process's own peak (the sanitizer's shadow memory makes it meaningless there).
+    if (peakReset)
+        EXPECT_LT(StatusKb("VmHWM") - before, 400 * 1024);
+#endif
 }

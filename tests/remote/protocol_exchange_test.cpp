@@ -2,8 +2,10 @@
 // helper against the simulated host, well-behaved and hostile.
 #include "fakes/fake_camera_host.h"
 #include "net/tcp_port.h"
+#include "remote/protocol/picture_memory.h"
 #include "remote/protocol/remote_helper.h"
 #include "remote/protocol/request_codes.h"
+#include "support/flat_jpeg.h"
 #include "support/test_support.h"
 
 #include <QElapsedTimer>
@@ -174,6 +176,72 @@ TEST_F(Exchange, APictureReplyOver16MiBIsRefusedAtItsHeader)
         args.camera = 1;
         Outcome out = Run(c.code, args);
         EXPECT_EQ(out.header.Status(), c.status);
+    }
+}
+
+// A picture reply keeps the picture alone: the bytes after its end are
+// read to the reply's end (which is acknowledged) and dropped as they come,
+// so its buffer never grows past the first one its header allowed (the
+// announced length, at most 1 MiB).
+TEST_F(Exchange, BytesAfterAPicturesEndAreReadAndDropped)
+{
+    const std::string jpeg = orvtest::FlatGreyJpeg(320, 240);
+    host.setJpegSource([jpeg](const orvfake::FrameInfo&) { return jpeg; });
+    constexpr size_t k1MiB = 1024 * 1024;
+    const struct {
+        size_t announced;
+        int64_t firstBuffer;
+    } cases[] = {
+        {k1MiB, int64_t(k1MiB)},
+        {k1MiB + 1, int64_t(k1MiB)},
+        {15 * k1MiB, int64_t(k1MiB)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.announced);
+        PictureMemory memory;
+        helper->SetPictureMemory(&memory);
+        host.addFault(Fault{.code = RequestPicture, .padding = c.announced - jpeg.size()});
+        RequestArguments args;
+        args.camera = 1;
+        Outcome out = Run(RequestPicture, args);
+        EXPECT_EQ(out.header.Status(), StatusSuccess);
+        EXPECT_EQ(out.header.PayloadLength(), int32_t(c.announced));
+        EXPECT_EQ(out.payload, std::vector<uint8_t>(jpeg.begin(), jpeg.end()));
+        EXPECT_EQ(memory.Peak(), c.firstBuffer);
+        EXPECT_EQ(memory.Used(), 0); // the request gave its buffer back
+        ASSERT_TRUE(orvtest::waitUntil([&] { return host.requests().back().finished; }));
+        EXPECT_EQ(host.requests().back().okCount, 1);
+    }
+    // Other replies keep what they announce.
+    host.addFault(Fault{.code = RequestCameraList, .padding = 1000});
+    Outcome list = Run(RequestCameraList);
+    EXPECT_EQ(list.header.Status(), StatusSuccess);
+    EXPECT_EQ(list.payload.size(), 2u * 19736 + 1000);
+}
+
+// A picture reply's buffer counts against the picture memory: one that just
+// fits what is left is taken, one a byte larger is refused as a bad reply
+// (nothing allocated, nothing acknowledged).
+TEST_F(Exchange, APictureReplyThatWouldPassThePictureMemoryIsRefused)
+{
+    const std::string jpeg = orvtest::FlatGreyJpeg(64, 48);
+    host.setJpegSource([jpeg](const orvfake::FrameInfo&) { return jpeg; });
+    const int64_t size = int64_t(jpeg.size());
+    for (const int64_t left : {size, size - 1}) {
+        SCOPED_TRACE(left);
+        PictureMemory memory;
+        memory.SetBudget(left + 5000);
+        memory.Take(5000); // held elsewhere
+        helper->SetPictureMemory(&memory);
+        RequestArguments args;
+        args.camera = 1;
+        Outcome out = Run(RequestPicture, args);
+        EXPECT_EQ(out.header.Status(), left == size ? StatusSuccess : StatusBadReply);
+        EXPECT_EQ(out.payload.size(), left == size ? jpeg.size() : 0u);
+        EXPECT_EQ(memory.Peak(), left == size ? 5000 + size : 5000);
+        EXPECT_EQ(memory.Used(), 5000);
+        ASSERT_TRUE(orvtest::waitUntil([&] { return host.requests().back().finished; }));
+        EXPECT_EQ(host.requests().back().okCount, left == size ? 1 : 0);
     }
 }
 

@@ -42,6 +42,7 @@ tremotewebcammanager::tremotewebcammanager(const std::string& dataFolder, const 
     EnsureDirectory(dataFolder_);
     helper_ = std::make_unique<tremoteorvhelper>(config_.HostAddress(), config_.HostPort(), config_.UserName(),
                                                  config_.Password(), config_.ThirdLoginString());
+    helper_->SetPictureMemory(&memory_);
     commands_ = std::make_unique<CommandPort>(*helper_);
     refreshInterval_ = static_cast<uint32_t>(config_.EffectiveRefreshInterval());
     onChange_ = std::move(onChange);
@@ -236,7 +237,7 @@ void tremotewebcammanager::Decode(const tremotewebcam& camera, Decoded& decoded)
     // The new picture replaces this camera's own, within what the others leave.
     JpegDecodeOptions options;
     options.output = JpegOutput::Colour32;
-    options.maxPictureBytes = pictureBudget_ - (pictureBytes_ - decoded.bitmap.sizeInBytes());
+    options.maxPictureBytes = memory_.Left() + decoded.bitmap.sizeInBytes();
     options.cover = decoded.place;
     QSize size;
     options.pictureSize = &size;
@@ -244,6 +245,7 @@ void tremotewebcammanager::Decode(const tremotewebcam& camera, Decoded& decoded)
     if (picture.isNull())
         return; // a picture that does not decode keeps the previous one
     pictureBytes_ += picture.sizeInBytes() - decoded.bitmap.sizeInBytes();
+    memory_.Take(picture.sizeInBytes() - decoded.bitmap.sizeInBytes());
     decoded.scale = ScaleToCover(size, decoded.place);
     decoded.size = size;
     decoded.bitmap = std::move(picture);
@@ -269,9 +271,15 @@ void tremotewebcammanager::HandlePictureReply(const ReplyHeader& header, const s
     const int32_t number = header.CameraNumber();
     if (number < 1 || number > cameras_.GetCount() || size_t(number) > pictures_.size())
         return;
-    // The camera holds the new JPEG; it is decoded when first asked for.
-    if (header.NoNewPicture() == 0)
-        pictures_[size_t(number) - 1].current = false;
+    // The camera holds the new JPEG (it counts against the memory from now
+    // on); it is decoded when first asked for.
+    if (header.NoNewPicture() == 0) {
+        Decoded& decoded = pictures_[size_t(number) - 1];
+        decoded.current = false;
+        const int64_t kept = int64_t(cameras_.Get(number - 1)->Picture().capacity());
+        memory_.Take(kept - decoded.jpegBytes);
+        decoded.jpegBytes = kept;
+    }
     if (onChange_) {
         ++dispatching_;
         struct Leave {

@@ -21,6 +21,7 @@
 #include "remote/cameras/camera_list.h"
 #include "remote/protocol/command_outcome.h"
 #include "remote/protocol/command_port.h"
+#include "remote/protocol/picture_memory.h"
 #include "remote/protocol/remote_helper.h"
 #include "remote/protocol/reply_header.h"
 #include "remote/settings/config_record.h"
@@ -142,9 +143,13 @@ public:
     // first asked for (GetThumbnail); the owner is told.
     void HandlePictureReply(const ReplyHeader& header, const std::vector<uint8_t>& payload);
 
-    // The most bytes all cameras' decoded pictures may take together.
-    static constexpr int64_t kDefaultPictureBudget = int64_t{1} << 30;
-    void SetPictureBudget(int64_t bytes) { pictureBudget_ = bytes; }
+    // The most bytes the cameras' pictures may take together: the decoded
+    // pictures, the JPEG bytes each camera keeps and the picture replies on
+    // their way (a reply that would pass it is refused as a bad reply).
+    static constexpr int64_t kDefaultPictureBudget = PictureMemory::kDefaultBudget;
+    void SetPictureBudget(int64_t bytes) { memory_.SetBudget(bytes); }
+    const PictureMemory& Memory() const { return memory_; }
+    // The decoded pictures' bytes.
     int64_t PictureBytes() const { return pictureBytes_; }
 
     // True while a command of the manager or a camera waits, or the change
@@ -159,6 +164,7 @@ private:
 
     std::string dataFolder_;
     ConfigRecord config_;
+    PictureMemory memory_; // outlives the helper's requests, which count against it
     std::unique_ptr<tremoteorvhelper> helper_;
     std::unique_ptr<CommandPort> commands_;
     PollTurns polls_;                     // outlives the cameras, which leave it as they go
@@ -170,11 +176,11 @@ private:
         QSize size;                        // of the picture as sent
         QSize place;                       // the largest place asked for since ForgetPlaces
         bool current = false;              // the camera's latest JPEG was decoded (or tried)
+        int64_t jpegBytes = 0;             // held by the camera's JPEG
     };
     void Decode(const tremotewebcam& camera, Decoded& decoded);
     std::vector<Decoded> pictures_;
     int64_t pictureBytes_ = 0; // held by pictures_
-    int64_t pictureBudget_ = kDefaultPictureBudget;
     uint32_t refreshInterval_;
     CameraChangeCallback onChange_;
     CameraTypeList types_;

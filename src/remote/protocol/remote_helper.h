@@ -61,6 +61,9 @@ public:
     const RequestLimits& Limits() const { return limits_; }
     void SetConnectTimeout(uint32_t ms) { limits_.connectTimeoutMs = ms; }
     void SetInactivityLimit(uint32_t ms) { limits_.inactivityLimitMs = ms; }
+    // What the buffers of picture replies started from now on count against
+    // (null: nothing but their length limit); it outlives them.
+    void SetPictureMemory(PictureMemory* memory) { limits_.pictureMemory = memory; }
 
 private:
     std::string host_;

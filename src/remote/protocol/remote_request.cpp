@@ -13,8 +13,18 @@ namespace {
 
 constexpr int kSocketBufferSize = 262144;
 constexpr int kWouldBlock = 10035;
-// The most a reply's header alone makes the request set aside for its payload.
+// The most a reply's header alone makes the request set aside for its
+// payload; a larger one grows (doubling) with the bytes that actually come.
 constexpr size_t kReserveAtMost = size_t(1) << 20;
+
+// Where the bytes that come with a reply's header wait until the header has
+// told the payload's length: they are copied out before anything else runs,
+// so one buffer serves every request of a thread.
+std::span<char> HeaderScratch()
+{
+    thread_local std::vector<char> scratch(256 * 1024);
+    return scratch;
+}
 
 } // namespace
 
@@ -46,6 +56,8 @@ tremoterequest::tremoterequest(tremoteorvhelper& helper, const RequestRecord& re
       limits_(limits),
       alive_(std::make_shared<bool>(true))
 {
+    pictureReply_ = record_.Code() == RequestPicture;
+    memory_ = pictureReply_ ? limits_.pictureMemory : nullptr;
     timer_.SetEnabled(false);
     timer_.SetInterval(limits_.connectTimeoutMs);
     timer_.SetOnTimer([this] { HandleTimeout(); });
@@ -88,12 +100,16 @@ tremoterequest::tremoterequest(tremoteorvhelper& helper, const RequestRecord& re
     timer_.SetEnabled(true);
     port.SetConnected(true);
     started_ = true;
+    port.SetDirectReader(this); // once the port has taken the request: the destructor clears it
 }
 
 tremoterequest::~tremoterequest()
 {
     *alive_ = false;
     timer_.SetEnabled(false);
+    if (port_->GetDirectReader() == this)
+        port_->SetDirectReader(nullptr);
+    Charge(0);
     if (started_) {
         try {
             port_->SetConnected(false);
@@ -153,35 +169,146 @@ void tremoterequest::HandleDataIn(const std::string& text, bool)
     if (completing_ || badReply_)
         return;
     NoteActivity();
-    size_t used = 0;
-    if (awaitingHeader_) {
-        const size_t take = std::min(ReplyHeader::kSize - headerFill_, text.size());
-        std::copy_n(reinterpret_cast<const uint8_t*>(text.data()), take, header_.bytes().data() + headerFill_);
-        headerFill_ += take;
-        used = take;
-        if (headerFill_ < ReplyHeader::kSize)
-            return;
-        awaitingHeader_ = false;
-        const int32_t length = header_.PayloadLength();
-        if (length < 0 || length > RequestLimits::MaxPayloadFor(record_.Code())) {
-            // A length no host sends: nothing is allocated or acknowledged.
-            badReply_ = true;
-            CloseAndComplete();
-            return;
+    if (!awaitingHeader_) {
+        StorePayload(text.data(), text.size());
+        return;
+    }
+    const size_t take = std::min(ReplyHeader::kSize - headerFill_, text.size());
+    std::copy_n(reinterpret_cast<const uint8_t*>(text.data()), take, header_.bytes().data() + headerFill_);
+    headerFill_ += take;
+    if (headerFill_ == ReplyHeader::kSize)
+        TakeHeader(text.data() + take, text.size() - take, true);
+}
+
+bool tremoterequest::TakeHeader(const char* first, size_t n, bool acknowledge)
+{
+    awaitingHeader_ = false;
+    const int32_t length = header_.PayloadLength();
+    // One buffer for a picture-sized payload, which the socket fills from
+    // now on; a larger one grows with the bytes that actually come.
+    const size_t keep = std::min(n, size_t(std::max(length, 0)));
+    const size_t room = std::max(keep, std::min<size_t>(size_t(std::max(length, 0)), kReserveAtMost));
+    if (length < 0 || length > RequestLimits::MaxPayloadFor(record_.Code()) || !Charge(room)) {
+        // A length no host sends, or a picture the memory cannot take:
+        // nothing is allocated or acknowledged.
+        badReply_ = true;
+        CloseAndComplete();
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(first);
+    payload_.reserve(room);
+    payload_.assign(bytes, bytes + keep);
+    payload_.resize(room);
+    if (!Arrived(keep))
+        return false;
+    payloadReceived_ += n - keep; // past the announced length: counted, not kept
+    if (acknowledge)
+        AcknowledgeIfComplete();
+    return true;
+}
+
+bool tremoterequest::Keeping() const { return !pictureEnded_ && payloadReceived_ < Announced(); }
+
+bool tremoterequest::Arrived(size_t n)
+{
+    if (pictureReply_ && pictureEnd_.Feed(payload_.data() + payloadFill_, n)) {
+        // The picture has ended: what follows it is read, counted and dropped.
+        pictureEnded_ = true;
+        payloadFill_ = size_t(pictureEnd_.End());
+    } else {
+        payloadFill_ += n;
+    }
+    payloadReceived_ += n;
+    return !Keeping() || payloadFill_ < payload_.size() || Grow();
+}
+
+void tremoterequest::StorePayload(const char* bytes, size_t n, bool acknowledge)
+{
+    while (n > 0 && payloadReceived_ < Announced()) {
+        size_t take = std::min<size_t>(n, size_t(Announced() - payloadReceived_));
+        if (Keeping()) {
+            if (payloadFill_ == payload_.size() && !Grow())
+                return;
+            take = std::min(take, payload_.size() - payloadFill_);
+            if (take == 0)
+                break;
+            std::copy_n(reinterpret_cast<const uint8_t*>(bytes), take, payload_.data() + payloadFill_);
+            if (!Arrived(take))
+                return;
+        } else {
+            payloadReceived_ += take;
         }
-        // One buffer for a picture-sized payload; a larger one grows with
-        // the bytes that actually come, so a header alone allocates little.
-        payload_.reserve(std::min<size_t>(size_t(length), kReserveAtMost));
+        bytes += take;
+        n -= take;
     }
-    const size_t rest = text.size() - used;
-    const auto announced = static_cast<uint64_t>(header_.PayloadLength());
-    if (payloadReceived_ < announced) {
-        const size_t keep = size_t(std::min<uint64_t>(rest, announced - payloadReceived_));
-        payload_.insert(payload_.end(), text.begin() + std::ptrdiff_t(used),
-                        text.begin() + std::ptrdiff_t(used + keep));
+    payloadReceived_ += n; // past the announced length: counted, not kept
+    if (acknowledge)
+        AcknowledgeIfComplete();
+}
+
+// False when refused: the request has then completed and is gone.
+bool tremoterequest::Grow()
+{
+    const size_t size = std::min<size_t>(Announced(), std::max(payload_.size() * 2, size_t(4096)));
+    if (size <= payload_.size())
+        return true; // the whole announced length has room already
+    if (!Charge(size)) {
+        badReply_ = true; // a picture larger than the memory left for it
+        CloseAndComplete();
+        return false;
     }
-    payloadReceived_ += rest;
-    AcknowledgeIfComplete();
+    payload_.resize(size);
+    return true;
+}
+
+bool tremoterequest::Charge(size_t capacity)
+{
+    if (memory_) {
+        if (capacity > charged_ && !memory_->TryTake(int64_t(capacity - charged_)))
+            return false;
+        if (capacity < charged_)
+            memory_->Give(int64_t(charged_ - capacity));
+    }
+    charged_ = capacity;
+    return true;
+}
+
+tremoterequest::Space tremoterequest::ReadSpace()
+{
+    if (completing_ || badReply_)
+        return {};
+    if (awaitingHeader_) {
+        // The header's bytes still to come, then whatever follows them.
+        auto* header = reinterpret_cast<char*>(header_.bytes().data());
+        return {{std::span<char>(header + headerFill_, ReplyHeader::kSize - headerFill_), HeaderScratch()}};
+    }
+    const uint64_t left = Announced() - std::min(payloadReceived_, Announced());
+    if (left == 0)
+        return {};
+    if (!Keeping()) // the picture has ended: the rest goes where it is dropped
+        return {{HeaderScratch().first(size_t(std::min<uint64_t>(left, HeaderScratch().size())))}};
+    const size_t room = std::min<size_t>(payload_.size() - payloadFill_, size_t(left));
+    return {{std::span<char>(reinterpret_cast<char*>(payload_.data() + payloadFill_), room)}};
+}
+
+void tremoterequest::BytesRead(size_t n, bool spilled)
+{
+    NoteActivity();
+    if (awaitingHeader_) {
+        const size_t take = std::min(ReplyHeader::kSize - headerFill_, n);
+        headerFill_ += take;
+        if (headerFill_ == ReplyHeader::kSize)
+            TakeHeader(HeaderScratch().data(), n - take, !spilled);
+        return;
+    }
+    if (!Keeping())
+        payloadReceived_ += n;
+    else if (!Arrived(n))
+        return; // refused: the request has gone
+    // Bytes past the room follow as data-in, which acknowledges (or not:
+    // a host that sent more than it announced gets no "OK").
+    if (!spilled)
+        AcknowledgeIfComplete();
 }
 
 void tremoterequest::AcknowledgeIfComplete()
@@ -257,6 +384,13 @@ void tremoterequest::Complete()
     // Off the pending list first, so that nothing the callback does can free
     // this request a second time; it goes when `self` does, after the callback.
     const std::unique_ptr<tremoterequest> self = helper_->ReleaseRequest(this);
+    // The room not filled is no payload; a buffer much larger than what it
+    // kept (a picture whose end came early) is given back.
+    payload_.resize(payloadFill_);
+    if (payload_.capacity() - payload_.size() > payload_.size() / 8 + 4096)
+        payload_.shrink_to_fit();
+    // Whoever keeps the payload counts it from now on.
+    Charge(0);
     if (callback_) {
         ReplyCallback callback = std::move(callback_);
         RunGuarded([&] { callback(header_, payload_); });

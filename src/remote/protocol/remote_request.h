@@ -9,7 +9,10 @@
 // and then frees the request.
 #pragma once
 
+#include "net/tcp_port.h"
 #include "platform/ttimer.h"
+#include "remote/protocol/jpeg_end_finder.h"
+#include "remote/protocol/picture_memory.h"
 #include "remote/protocol/reply_header.h"
 #include "remote/protocol/request_record.h"
 
@@ -22,7 +25,6 @@
 
 namespace orv {
 
-class TnetTcpPort;
 class tremoteorvhelper;
 
 // Called once when a request completes, with its header (status at 152) and
@@ -39,13 +41,24 @@ struct RequestLimits {
     // A picture (request 700) is a JPEG: far less than any other reply.
     static constexpr int32_t MaxPicturePayload = 16 * 1024 * 1024;
     static int32_t MaxPayloadFor(int32_t requestCode);
+    // What the buffers of picture replies (700) count against, with the
+    // cameras' pictures; none: only the length limits hold.
+    PictureMemory* pictureMemory = nullptr;
 };
 
 // False for the statuses the client gives a request whose reply did not come
 // whole (still running, aborted, no reply, cut short, impossible length).
 bool ReplyArrivedWhole(const ReplyHeader& reply);
 
-class tremoterequest {
+// The reply is read straight into the request's own memory (the header,
+// then the payload into one buffer allocated from the header's length,
+// within the limits), not a line length at a time.
+//
+// A picture reply keeps only the picture: the bytes after its end-of-image
+// marker are read (the reply is still read to its end) and dropped as they
+// come. Its buffer counts against the picture memory while it travels; a
+// buffer that would pass the budget refuses the reply as a bad one (836).
+class tremoterequest : private TnetTcpPort::DirectReader {
 public:
     // Starts the exchange at once. When the port refuses to start, the
     // exception propagates, the port is left as it was and nothing is
@@ -83,6 +96,29 @@ private:
     // re-armed for the rest of the limit.
     void NoteActivity() { lastActivity_.start(); }
     void AcknowledgeIfComplete();
+    // The header is whole: checks the length it announces and allocates the
+    // payload's buffer, taking the first n payload bytes (those that came
+    // with the header). False when the reply is refused (the request is gone).
+    bool TakeHeader(const char* first, size_t n, bool acknowledge);
+    // The payload's bytes as they come through data-in: kept up to the
+    // announced length (and, for a picture, its end).
+    void StorePayload(const char* bytes, size_t n, bool acknowledge = true);
+    // n payload bytes have come into the buffer where the payload goes on.
+    // False when more room was needed and refused: the request has then
+    // completed and is gone (touch nothing).
+    bool Arrived(size_t n);
+    // More room for a payload that goes on; false when it would pass the
+    // picture memory (the reply is refused, and the request is gone).
+    bool Grow();
+    // Whether the payload's next bytes are kept or only counted.
+    bool Keeping() const;
+    uint64_t Announced() const { return uint64_t(std::max(header_.PayloadLength(), 0)); }
+    // The picture memory for a buffer of this many bytes; false when it
+    // would pass the budget.
+    bool Charge(size_t capacity);
+    // The reader's side: the room left in the buffer, and what came there.
+    Space ReadSpace() override;
+    void BytesRead(size_t n, bool spilled) override;
 
     tremoteorvhelper* helper_;
     RequestRecord record_;
@@ -94,8 +130,14 @@ private:
     ReplyHeader header_;
     size_t headerFill_ = 0;          // bytes of the header received so far
     bool awaitingHeader_ = true;
-    std::vector<uint8_t> payload_;   // at most the announced length
+    std::vector<uint8_t> payload_;   // allocated room; the first payloadFill_ bytes hold the payload
+    size_t payloadFill_ = 0;         // at most the announced length
     uint64_t payloadReceived_ = 0;   // every payload byte, also beyond the announced length
+    bool pictureReply_ = false;      // a picture: kept only up to its end
+    JpegEndFinder pictureEnd_;
+    bool pictureEnded_ = false;      // the rest is only counted
+    PictureMemory* memory_ = nullptr;
+    size_t charged_ = 0;             // of memory_, for payload_'s room
     size_t sendOffset_ = 0;          // bytes of the record taken by the port
     bool started_ = false;           // the port's connection is ours to close
     bool connected_ = false;         // the connect succeeded
