@@ -119,6 +119,36 @@ inline void ExchangeBare(uint16_t port, size_t replySize, std::vector<uint8_t>& 
     close(s);
 }
 
+// A plain blocking exchange with a camera host: connect, send the request
+// record, receive the 240-byte header and the payload it announces (into
+// `payload`), send "OK", receive the close. False when the host did not
+// answer whole.
+inline bool ExchangeWithHost(uint16_t port, const uint8_t* request, size_t requestSize,
+                             std::vector<uint8_t>& payload)
+{
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    bool whole = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+                 && send(s, request, requestSize, MSG_NOSIGNAL) == ssize_t(requestSize);
+    uint8_t header[240];
+    whole = whole && recv(s, header, sizeof header, MSG_WAITALL) == ssize_t(sizeof header);
+    if (whole) {
+        const uint32_t length = uint32_t(header[232]) | uint32_t(header[233]) << 8 | uint32_t(header[234]) << 16
+                              | uint32_t(header[235]) << 24;
+        payload.resize(length);
+        whole = length == 0 || recv(s, payload.data(), length, MSG_WAITALL) == ssize_t(length);
+        whole = whole && send(s, "OK", 2, MSG_NOSIGNAL) == 2;
+        char end;
+        while (recv(s, &end, 1, 0) > 0) {
+        }
+    }
+    close(s);
+    return whole;
+}
+
 inline void DecodeBare(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& pixels)
 {
     DecodeBare(jpeg.data(), jpeg.size(), pixels);

@@ -11,11 +11,11 @@
 // - the camera manager alone (poll-16, poll-64): frames per second and its
 //   thread's CPU time per frame, each frame's picture asked for as a
 //   thumbnail cell of the default size asks for it;
-// - the limits: the same work done the plainest way, a loop of blocking
-//   loopback exchanges of the same bytes and libjpeg's own decodes of the
-//   same pictures at the scales the client used, as many a frame as it
-//   decoded (the client counts its decodes by scale and the system calls of
-//   its socket layer, and writes them at its end: ORVRC_COUNTS).
+// - the limits: the same work done the plainest way, a loop on one thread of
+//   blocking loopback exchanges with the same host and libjpeg's own decodes
+//   of the pictures received at the scales the client used, as many a frame
+//   as it decoded (the client counts its decodes by scale and the system
+//   calls of its socket layer, and writes them at its end: ORVRC_COUNTS).
 // Medians are printed: each CPU line with its limit, its ratio to it (lower
 // is better, 1 is the limit) and the system calls of the socket layer a
 // frame. Then bare-frame-cpu, an exchange and a full-size decode. First, the
@@ -24,15 +24,15 @@
 // poll-256-rss), its cameras' pictures still held.
 //
 //   bench_poll [seconds per run (3)] [rounds (5)]
-#include "fakes/fake_pictures.h"
 #include "platform/jpeg/jpeg_codec.h"
 #include "platform/jpeg/jpeg_decode_count.h"
 #include "platform/message_pump.h"
 #include "platform/sockets/winsock.h"
 #include "remote/cameras/webcam_manager.h"
+#include "remote/protocol/request_codes.h"
+#include "remote/protocol/request_record.h"
 
 #include "bench/bare_work.h"
-#include "bench/scenes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -161,21 +161,6 @@ private:
     QProcess process_;
     uint16_t port_ = 0;
 };
-
-// The JPEG pictures the host serves (the same scenes, coded the same way).
-std::vector<std::vector<uint8_t>> HostPictures()
-{
-    std::vector<std::vector<uint8_t>> pictures;
-    const orvfake::PictureSource scenes = orvbench::Scenes();
-    for (int i = 0; i < 8; ++i) {
-        orvfake::FrameInfo f;
-        f.sequence = i;
-        std::string jpeg;
-        orv::EncodeJpeg(scenes(f), 80, jpeg);
-        pictures.emplace_back(jpeg.begin(), jpeg.end());
-    }
-    return pictures;
-}
 
 constexpr orv::JpegScale kScales[4] = {orv::JpegScale::Full, orv::JpegScale::Half, orv::JpegScale::Quarter,
                                        orv::JpegScale::Eighth};
@@ -362,46 +347,56 @@ WindowResult WindowFor(double seconds, const QString& root)
     return r;
 }
 
-// The plainest way to do a frame's work, in a loop on this thread: a
-// blocking loopback exchange of the same bytes, and libjpeg's own decode of
-// the same pictures at each scale, as many a frame as `work` says (spread
-// evenly over the frames). The thread's CPU time a frame, in ms.
-double BareCpuPerFrameMs(const std::vector<std::vector<uint8_t>>& pictures, const FrameWork& work)
+// The picture requests of the host's cameras, as the client sends them.
+std::vector<orv::RequestRecord> PictureRequests(int cameras)
 {
-    std::vector<std::vector<uint8_t>> replies;
-    for (const auto& jpeg : pictures)
-        replies.push_back(orvbench::BareReply(jpeg.data(), jpeg.size()));
-    orvbench::BareServer server(replies);
-    std::vector<uint8_t> pixels, buffer;
+    std::vector<orv::RequestRecord> requests;
+    for (int camera = 1; camera <= cameras; ++camera) {
+        orv::RequestArguments args;
+        args.camera = camera;
+        requests.push_back(orv::RequestRecord::Build(orv::RequestPicture, "admin", "secret", "", args));
+    }
+    return requests;
+}
+
+// The plainest way to do a frame's work, in a loop on this thread: a
+// blocking loopback exchange with the same host (a picture request of each
+// camera in turn), and libjpeg's own decode of the picture received at each
+// scale, as many a frame as `work` says (spread evenly over the frames). The
+// thread's CPU time a frame, in ms.
+double BareCpuPerFrameMs(const FrameWork& work)
+{
+    HostProcess host(64);
+    const std::vector<orv::RequestRecord> requests = PictureRequests(64);
+    std::vector<uint8_t> pixels, picture;
     double owed[4] = {};
     const int rounds = 1000;
     const double cpu0 = ThreadCpuMs();
     for (int i = 0; i < rounds; ++i) {
-        const auto& reply = replies[size_t(i) % replies.size()];
-        orvbench::ExchangeBare(server.port(), reply.size(), buffer);
-        const auto& jpeg = pictures[size_t(i) % pictures.size()];
+        const auto& request = requests[size_t(i) % requests.size()].bytes();
+        if (!orvbench::ExchangeWithHost(host.port(), request.data(), request.size(), picture))
+            Fail("the host did not answer a plain exchange");
         for (int k = 0; k < 4; ++k) {
             for (owed[k] += work.decodes[k]; owed[k] >= 1; owed[k] -= 1)
-                orvbench::DecodeBareScaled(jpeg, unsigned(kScales[k]), pixels);
+                orvbench::DecodeBareScaled(picture, unsigned(kScales[k]), pixels);
         }
     }
     return (ThreadCpuMs() - cpu0) / rounds;
 }
 
-// The old baseline: an exchange and libjpeg's full-size 24-bit decode.
-double ExchangeAndFullDecodeMs(const std::vector<std::vector<uint8_t>>& pictures)
+// An exchange with the host and libjpeg's full-size 24-bit decode.
+double ExchangeAndFullDecodeMs()
 {
-    std::vector<std::vector<uint8_t>> replies;
-    for (const auto& jpeg : pictures)
-        replies.push_back(orvbench::BareReply(jpeg.data(), jpeg.size()));
-    orvbench::BareServer server(replies);
-    std::vector<uint8_t> pixels, buffer;
+    HostProcess host(64);
+    const std::vector<orv::RequestRecord> requests = PictureRequests(64);
+    std::vector<uint8_t> pixels, picture;
     const int rounds = 400;
     const double cpu0 = ThreadCpuMs();
     for (int i = 0; i < rounds; ++i) {
-        const auto& reply = replies[size_t(i) % replies.size()];
-        orvbench::ExchangeBare(server.port(), reply.size(), buffer);
-        orvbench::DecodeBare(pictures[size_t(i) % pictures.size()], pixels);
+        const auto& request = requests[size_t(i) % requests.size()].bytes();
+        if (!orvbench::ExchangeWithHost(host.port(), request.data(), request.size(), picture))
+            Fail("the host did not answer a plain exchange");
+        orvbench::DecodeBare(picture, pixels);
     }
     return (ThreadCpuMs() - cpu0) / rounds;
 }
@@ -438,7 +433,6 @@ int main(int argc, char** argv)
     std::printf("poll-256-rss %.0f MB\n", many.rssMb);
     std::fflush(stdout);
 
-    const std::vector<std::vector<uint8_t>> pictures = HostPictures();
     std::vector<double> windowCpu, windowFps, clientCpu, hostCpu, windowLimit, windowCalls, bare;
     std::vector<double> pollFps[2], pollCpu[2], pollLimit[2], pollCalls[2];
     const int pollCameras[2] = {16, 64};
@@ -456,10 +450,10 @@ int main(int argc, char** argv)
             pollCpu[k].push_back(p[k].cpuPerFrameMs);
             pollCalls[k].push_back(p[k].work.syscalls);
         }
-        windowLimit.push_back(BareCpuPerFrameMs(pictures, w.work));
+        windowLimit.push_back(BareCpuPerFrameMs(w.work));
         for (int k = 0; k < 2; ++k)
-            pollLimit[k].push_back(BareCpuPerFrameMs(pictures, p[k].work));
-        bare.push_back(ExchangeAndFullDecodeMs(pictures));
+            pollLimit[k].push_back(BareCpuPerFrameMs(p[k].work));
+        bare.push_back(ExchangeAndFullDecodeMs());
     }
     PrintCpuLine("client-64-cpu-per-frame", windowCpu, windowLimit, windowCalls);
     std::printf("client-64-fps %.0f frames/s\n", Median(windowFps));
