@@ -27,7 +27,9 @@ bool PumpStep(uint32_t waitMs)
         return true;
     if (waitMs == 0)
         return false;
-    WakeUp wake;
+    // One wake-up object a thread, made once (a nested wait uses it too: each
+    // step's timer is its own).
+    thread_local WakeUp wake;
     const int id = wake.startTimer(static_cast<int>(waitMs), Qt::PreciseTimer);
     const bool did = dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     wake.killTimer(id);
