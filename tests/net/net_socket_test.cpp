@@ -299,12 +299,12 @@ TEST_F(NetSocketTest, BytesThatComeWhileADeliveryWaitsAreReadBeforeTheLoopStops)
     s.onData = [&](RecordingSocket& self) {
         if (self.data != "first")
             return;
-        sendMore = true;
         // Until the bytes are there and a readiness pass has posted (and
-        // delivered) their notification.
-        ASSERT_TRUE(waitUntil([&] { return bytesWaiting(self.GetSocket()) == 6; }));
+        // delivered) their notification. The count is taken before the peer
+        // sends: the pass may run in the same turn that sees the bytes come.
         const uint64_t calls = ws::SystemCallCount();
-        ASSERT_TRUE(waitUntil([&] { return ws::SystemCallCount() > calls; }));
+        sendMore = true;
+        ASSERT_TRUE(waitUntil([&] { return bytesWaiting(self.GetSocket()) == 6 && ws::SystemCallCount() > calls; }));
     };
     s.SetRemoteHost("127.0.0.1");
     s.SetRemotePort(peer.port());
