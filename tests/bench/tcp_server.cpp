@@ -4,12 +4,14 @@
 //     64 bytes out, the 64 bytes echoed back, close; the engine echoing the
 //     message from DataIn and then closing the connection against a
 //     single-thread blocking server doing the same (accept, recv, send,
-//     close), so that the clients see the same exchange from both.
+//     close), so that the clients see the same exchange from both; both
+//     timed by the clients, from their start to the last one's end.
 //   tcpserver-throughput: one client streams 256 MB to a connection whose
 //     DataIn only counts (InBufferSize 262,144, MaxLineLength 65535),
 //     against a blocking recv loop with a 64 KiB buffer on an accepted
 //     socket with the same buffer size.
-// Prints: name value unit ratio=<engine / plain>, the best of five runs each.
+// Prints: name value unit ratio=<engine / plain>, the best of five runs
+// each; every run's pair goes to stderr.
 #include "net/tcp_daemon_engine.h"
 #include "platform/message_pump.h"
 
@@ -65,11 +67,14 @@ int connectTo(uint16_t port)
     return -1;
 }
 
-// The clients of the connection benchmark; true when every echo came back.
-bool runClients(uint16_t port, std::atomic<int>& finished)
+// The clients of the connection benchmark: the seconds from their start to
+// the last one's end (both servers are timed this way, by the clients), or
+// -1 when an echo did not come back.
+double runClients(uint16_t port, std::atomic<int>& finished)
 {
     std::atomic<bool> ok{true};
     std::vector<std::thread> threads;
+    const auto t0 = Clock::now();
     for (int t = 0; t < kClientThreads; ++t) {
         threads.emplace_back([&, t] {
             char out[kMessage], in[kMessage];
@@ -97,7 +102,8 @@ bool runClients(uint16_t port, std::atomic<int>& finished)
     }
     for (auto& t : threads)
         t.join();
-    return ok;
+    const double s = seconds(t0);
+    return ok ? s : -1;
 }
 
 int plainListener(uint16_t& port)
@@ -138,14 +144,12 @@ double plainConnections()
         }
     });
     std::atomic<int> finished{0};
-    const auto t0 = Clock::now();
-    const bool ok = runClients(port, finished);
-    const double s = seconds(t0);
+    const double s = runClients(port, finished);
     stop = true;
     ::close(connectTo(port)); // wakes the accept
     server.join();
     ::close(listener);
-    return ok ? kClientThreads * kRounds / s : -1;
+    return s > 0 ? kClientThreads * kRounds / s : -1;
 }
 
 // Connections per second of the engine doing the plain loop's work: the
@@ -175,14 +179,12 @@ double engineConnections()
         return -1;
     const auto port = static_cast<uint16_t>(orv::PropInt(engine->GetProp(E::kLocalPort, 0)));
     std::atomic<int> finished{0};
-    bool ok = false;
-    const auto t0 = Clock::now();
-    std::thread clients([&] { ok = runClients(port, finished); });
+    double s = -1;
+    std::thread clients([&] { s = runClients(port, finished); });
     while (finished < kClientThreads)
         orv::PumpStep(10);
     clients.join();
-    const double s = seconds(t0);
-    return ok ? kClientThreads * kRounds / s : -1;
+    return s > 0 ? kClientThreads * kRounds / s : -1;
 }
 
 // Streams kStream bytes to port and closes.
@@ -254,12 +256,13 @@ double engineThroughput()
 // The best of five runs of each, the two taking turns so that a change in
 // the machine's load weighs on both alike. Negative when a run failed.
 template <typename F, typename G>
-std::pair<double, double> bestOfTurns(F plain, G engine)
+std::pair<double, double> bestOfTurns(const char* name, F plain, G engine)
 {
     double p = -1, e = -1;
     for (int i = 0; i < 5; ++i) {
         const double pv = plain();
         const double ev = engine();
+        std::fprintf(stderr, "%s run %d: plain %.0f engine %.0f\n", name, i + 1, pv, ev);
         if (pv < 0 || ev < 0)
             return {-1, -1};
         p = std::max(p, pv);
@@ -273,8 +276,8 @@ std::pair<double, double> bestOfTurns(F plain, G engine)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const auto [plainConn, engineConn] = bestOfTurns(plainConnections, engineConnections);
-    const auto [plainMb, engineMb] = bestOfTurns(plainThroughput, engineThroughput);
+    const auto [plainConn, engineConn] = bestOfTurns("tcpserver-connections", plainConnections, engineConnections);
+    const auto [plainMb, engineMb] = bestOfTurns("tcpserver-throughput", plainThroughput, engineThroughput);
     if (plainConn < 0 || engineConn < 0 || plainMb < 0 || engineMb < 0) {
         std::fprintf(stderr, "tcp-server: a run failed (%.0f %.0f %.0f %.0f)\n", plainConn, engineConn, plainMb, engineMb);
         return 1;
