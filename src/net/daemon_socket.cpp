@@ -480,6 +480,15 @@ bool netDaemonSocket::acceptConnection(Accepted& next)
         complete = true;
         if (c->GetConnected())
             FireConnected(static_cast<uint16_t>(n), 0, "OK");
+        // What came with the connection (a peer that speaks first) is read
+        // now, as its read notification would read it, not a turn of the
+        // loop later. A close in its handlers frees it once this message is
+        // over.
+        if (stillOurs()) {
+            if (inMessage_ == 1)
+                dispatching_ = c;
+            c->ReadArrived();
+        }
     } catch (...) {
         if (stillOurs()) {
             if (complete)

@@ -408,24 +408,7 @@ intptr_t netSocket::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l)
             if (!*alive || serial_ != serial)
                 return 0; // a handler connected again: this read was the old one's
         }
-        if (inReceive_)
-            readMissed_ = true; // the running loop reads again before it stops
-        if (acceptData_ && !inReceive_ && socket_ != ws::INVALID_SOCKET) {
-            inReceive_ = true;
-            try {
-                Receive(0);
-            } catch (...) {
-                // A handler failed: the loop ends here, but the connection
-                // must not stay marked as receiving (no read would ever run
-                // again, and every close would wait for it).
-                if (*alive)
-                    endReceiveLoop(true);
-                throw;
-            }
-            if (!*alive)
-                return 0;
-            endReceiveLoop(false);
-        }
+        readNotified();
         break;
     case ws::FD_WRITE:
         NotifyReadyToSend();
@@ -450,6 +433,34 @@ intptr_t netSocket::WindowMessage(uint32_t msg, uintptr_t w, intptr_t l)
         break;
     }
     return 0;
+}
+
+void netSocket::ReadArrived()
+{
+    if (connected_)
+        readNotified();
+}
+
+void netSocket::readNotified()
+{
+    if (inReceive_)
+        readMissed_ = true; // the running loop reads again before it stops
+    if (!acceptData_ || inReceive_ || socket_ == ws::INVALID_SOCKET)
+        return;
+    auto alive = AliveToken();
+    inReceive_ = true;
+    try {
+        Receive(0);
+    } catch (...) {
+        // A handler failed: the loop ends here, but the connection must not
+        // stay marked as receiving (no read would ever run again, and every
+        // close would wait for it).
+        if (*alive)
+            endReceiveLoop(true);
+        throw;
+    }
+    if (*alive)
+        endReceiveLoop(false);
 }
 
 void netSocket::handleConnect(int error)

@@ -125,6 +125,10 @@ public:
     // connected at once (the caller selects its notifications);
     // oobInline: it has SO_OOBINLINE on already (from its listening socket).
     void AttachAccepted(ws::SOCKET s, bool oobInline = false);
+    // Server-side use: reads what has arrived as a read notification would
+    // (what came with a connection just accepted is there before any
+    // notification of it).
+    void ReadArrived();
 
 protected:
     // Event hooks; the defaults do nothing. Engines override them.
@@ -156,6 +160,7 @@ private:
     };
 
     void handleConnect(int error);
+    void readNotified(); // the receive loop of a read notification, unless it runs already
     int deliverBuffered(); // lines, then the rest as a chunk; -1 when destroyed or replaced
     int closeDeferred();   // the close that waited for the receive loop
     void endReceiveLoop(bool failed);

@@ -1,19 +1,26 @@
 // What a connection costs the TCP server in messages and calls: every
 // connection already waiting is taken on one accept notification, each with
 // its events in their order; an accepted socket has its buffer sizes and
-// SO_OOBINLINE from the listening socket without a call of its own; a
+// SO_OOBINLINE from the listening socket without a call of its own; bytes
+// that came with a connection are read right after its Connected; a
 // connection the peer closes is freed at the end of that message, without
 // a message of its own.
 #include "fakes/scripted_peer.h"
 #include "net/daemon_socket.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
 #include <memory>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -65,6 +72,7 @@ public:
     int notifications = 0;
     int purgeMessages = 0; // socket messages for no socket: the server's own
     int refuseRequest = 0; // the request (1, 2, ...) to refuse; 0: none
+    std::function<void(int id)> onDataIn;
     int requests = 0;
     std::vector<std::string> events;
 
@@ -94,6 +102,13 @@ protected:
     int FireConnected(uint16_t id, int, const std::string&) override
     {
         events.push_back("Connected " + std::to_string(id));
+        return 0;
+    }
+    int FireDataIn(uint16_t id, std::string_view bytes, bool) override
+    {
+        events.push_back("DataIn " + std::to_string(id) + " " + std::string(bytes));
+        if (onDataIn)
+            onDataIn(id);
         return 0;
     }
     int FireDisconnected(uint16_t id, int, const std::string&) override
@@ -133,6 +148,31 @@ struct TcpDaemonRound : ::testing::Test {
                                     [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
     }
 };
+
+// Waits, without running the loop, until the server's system has
+// acknowledged every byte the client sent: they wait in the connection's
+// socket, whether accepted yet or not.
+bool acknowledged(int fd)
+{
+    QElapsedTimer t;
+    t.start();
+    int unacknowledged = -1;
+    while ((::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged > 0) && t.elapsed() < 5000)
+        QThread::msleep(1);
+    return unacknowledged == 0;
+}
+
+// Runs the loop one turn at a time until pred holds.
+bool turnUntil(const std::function<bool()>& pred)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(1);
+    }
+    return pred();
+}
 
 bool peerClosed(int fd)
 {
@@ -235,6 +275,42 @@ TEST_F(TcpDaemonRound, AConnectionThePeerClosesIsFreedAtTheEndOfThatMessage)
     EXPECT_EQ(server.Connection(1), nullptr);
     EXPECT_EQ(server.HighestConnectionId(), 0);
     EXPECT_EQ(server.PendingReleases(), 0);
+    pumpFor(50);
+    EXPECT_EQ(server.purgeMessages, 0);
+}
+
+// Bytes that came with a connection are read right after its Connected
+// event, in the turn of the loop that accepts it, as its read notification
+// would read them: a peer that speaks first is served without a further
+// turn. Each connection's events keep their order.
+TEST_F(TcpDaemonRound, BytesThatCameWithAConnectionAreReadRightAfterItsConnected)
+{
+    const uint16_t port = server.listen();
+    const auto peers = connectWaiting(port, 2);
+    ASSERT_TRUE(peers[0]->write("first"));
+    ASSERT_TRUE(peers[1]->write("second"));
+    ASSERT_TRUE(acknowledged(peers[0]->fd()));
+    ASSERT_TRUE(acknowledged(peers[1]->fd()));
+    ASSERT_TRUE(turnUntil([&] { return count("Connected") == 2; }));
+    EXPECT_EQ(server.events, (std::vector<std::string>{"Request", "Connected 1", "DataIn 1 first", "Request",
+                                                        "Connected 2", "DataIn 2 second"}));
+    EXPECT_EQ(server.notifications, 1);
+}
+
+// A connection closed by its handler in that first read is freed once the
+// accept notification is over, and its socket is closed with it.
+TEST_F(TcpDaemonRound, AConnectionClosedInItsFirstReadIsFreedAfterTheAcceptNotification)
+{
+    const uint16_t port = server.listen();
+    server.onDataIn = [&](int id) { EXPECT_EQ(server.SetConnectionConnected(id, 0), 0); };
+    PeerConnection peer(connectLoopback(port));
+    ASSERT_TRUE(peer.write("bye"));
+    ASSERT_TRUE(acknowledged(peer.fd()));
+    ASSERT_TRUE(turnUntil([&] { return count("Connected") == 1; }));
+    EXPECT_EQ(server.events, (std::vector<std::string>{"Request", "Connected 1", "DataIn 1 bye", "Disconnected 1"}));
+    EXPECT_EQ(server.Connection(1), nullptr);
+    EXPECT_EQ(server.PendingReleases(), 0);
+    EXPECT_TRUE(peer.waitForClose());
     pumpFor(50);
     EXPECT_EQ(server.purgeMessages, 0);
 }
