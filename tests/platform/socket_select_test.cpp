@@ -445,6 +445,77 @@ TEST(SocketLayer, AcceptIsReportedOncePerAccept)
         ::close(c);
 }
 
+TEST(SocketLayer, AnAcceptedSocketIsEnteredInTheSetWhenTheLoopNextTurns)
+{
+    // Selecting a socket taken in an accept notification costs no call: it
+    // is entered after that handler, and its notifications (what came with
+    // it included) arrive as ever. One closed in that handler never is.
+    Recorder rec;
+    const ws::SOCKET listener = ws::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(ws::bind(listener, kLoopback, 0), 0);
+    ASSERT_EQ(ws::listen(listener, 5), 0);
+    uint16_t port = 0;
+    ASSERT_EQ(ws::getsockname(listener, nullptr, &port), 0);
+    std::vector<ws::SOCKET> accepted;
+    std::vector<uint64_t> selectCalls, closeCalls;
+    bool closeAtOnce = false;
+    rec.target.setWindowProc([&](uint32_t msg, WPARAM w, LPARAM l) -> LRESULT {
+        if (msg == kMsg) {
+            const auto s = static_cast<ws::SOCKET>(w);
+            rec.notes.push_back({s, ws::WSAGETSELECTEVENT(l), ws::WSAGETSELECTERROR(l), ws::WSAIsCurrentNotification(s, l)});
+        } else if (msg == 1128 && ws::WSAGETSELECTEVENT(l) == ws::FD_ACCEPT) {
+            const ws::SOCKET a = ws::accept(listener, nullptr, nullptr);
+            if (a == ws::INVALID_SOCKET)
+                return 0;
+            uint64_t before = ws::SystemCallCount();
+            EXPECT_EQ(ws::WSAAsyncSelect(a, rec.target.handle(), kMsg, ws::FD_READ | ws::FD_WRITE | ws::FD_CLOSE), 0);
+            selectCalls.push_back(ws::SystemCallCount() - before);
+            if (closeAtOnce) {
+                before = ws::SystemCallCount();
+                EXPECT_EQ(ws::closesocket(a), 0);
+                closeCalls.push_back(ws::SystemCallCount() - before);
+            } else {
+                accepted.push_back(a);
+            }
+        }
+        return 0;
+    });
+    ASSERT_EQ(ws::WSAAsyncSelect(listener, rec.target.handle(), 1128, ws::FD_ACCEPT), 0);
+    auto connectClient = [&] {
+        const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = kLoopback;
+        sa.sin_port = htons(port);
+        EXPECT_EQ(::connect(c, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+        return c;
+    };
+
+    const int kept = connectClient();
+    ASSERT_EQ(::send(kept, "hi", 2, 0), 2);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return accepted.size() == 1; }));
+    EXPECT_EQ(selectCalls, (std::vector<uint64_t>{0}));
+    ASSERT_TRUE(rec.waitFor(ws::FD_WRITE));
+    ASSERT_TRUE(rec.waitFor(ws::FD_READ));
+    char buf[8];
+    EXPECT_EQ(ws::recv(accepted[0], buf, sizeof buf, 0), 2);
+    ::close(kept);
+    ASSERT_TRUE(rec.waitFor(ws::FD_CLOSE));
+    EXPECT_EQ(ws::recv(accepted[0], buf, sizeof buf, 0), 0);
+
+    closeAtOnce = true;
+    const int shortLived = connectClient();
+    ASSERT_TRUE(orvtest::waitUntil([&] { return closeCalls.size() == 1; }));
+    EXPECT_EQ(selectCalls, (std::vector<uint64_t>{0, 0}));
+    EXPECT_EQ(closeCalls, (std::vector<uint64_t>{1}));
+    EXPECT_TRUE(orvtest::waitUntil([&] { return ::recv(shortLived, buf, sizeof buf, MSG_DONTWAIT) == 0; }));
+    orvtest::pumpFor(50);
+    EXPECT_EQ(rec.notes.size(), 3u); // the kept one's FD_WRITE, FD_READ and FD_CLOSE only
+    ::close(shortLived);
+    ws::closesocket(accepted[0]);
+    ws::closesocket(listener);
+}
+
 TEST(SocketLayer, ACloseWhileDataWaitsUnreadIsReportedWithoutARecv)
 {
     // FD_READ is out and nothing has read: the peer's close (graceful or a

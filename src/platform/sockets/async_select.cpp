@@ -17,6 +17,9 @@
 // may report, when it starts to connect, is accepted or listens, and stays
 // there unchanged until it closes (closing the descriptor takes it out):
 // the set reports what changes, and the rules above decide what is posted.
+// An accepted socket is entered when the loop next turns, after the handler
+// that selected it: a connection served and closed in that handler (a short
+// exchange) never costs the set a call.
 // Edges report nothing for data that was already there, so two cases are
 // looked at again by the thread itself, before its loop next waits or at its
 // next turn (after the handler that caused them): a recv that filled its
@@ -74,6 +77,7 @@ struct SocketState {
     bool closeSeen = false;   // FD_CLOSE has been detected (posted once)
     bool atEnd = false;       // the peer's end came with nothing unread before it
     bool inSet = false;       // entered in its poller's set
+    bool entryDue = false;    // to be entered when the loop next turns
     int pendingError = 0;     // error taken from the socket for the next recv
     Poller* poller = nullptr; // of the thread that selected the socket
 };
@@ -187,6 +191,15 @@ public:
         ev.data.u64 = entryKey(st);
         countCall();
         st.inSet = ::epoll_ctl(epfd_, st.inSet ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, st.fd, &ev) == 0;
+    }
+
+    // Enters an accepted socket when the thread's loop next turns, after
+    // the handlers of this turn: its entry then reports what is there, and
+    // one closed meanwhile (a short exchange) never costs the set a call.
+    void enterLater(SocketState& st)
+    {
+        st.entryDue = true;
+        recheckLater(st);
     }
 
     // Asks the thread to look at the socket again before its loop waits or
@@ -355,9 +368,12 @@ void Poller::dispatchReady()
     }
 }
 
-// Recvs that filled their buffer, or accepts that took a connection, and
-// whose handlers have returned: when nothing has read (or accepted) since
-// and more is there, it is reported once more.
+void enterWhenDue(SocketState& st);
+
+// Accepted sockets due for their entry; recvs that filled their buffer, or
+// accepts that took a connection, and whose handlers have returned: when
+// nothing has read (or accepted) since and more is there, it is reported
+// once more.
 void Poller::lookAgain()
 {
     {
@@ -371,6 +387,14 @@ void Poller::lookAgain()
         if (!st || st->token != r.token || st->poller != this)
             continue;
         st->recheckPending = false;
+        if (st->entryDue) {
+            st->entryDue = false;
+            enterWhenDue(*st);
+            if (st->inSet) {
+                st->mayHoldMore = false; // the entry reports what is there
+                continue;
+            }
+        }
         if (!st->mayHoldMore)
             continue;
         st->mayHoldMore = false;
@@ -527,7 +551,8 @@ int WSAAsyncSelect(SOCKET s, TargetHandle target, uint32_t msg, long events)
     st->msg = msg;
     st->mask = events;
     if (target && events) {
-        if (!st->poller)
+        const bool fresh = !st->poller;
+        if (fresh)
             st->poller = detail::Poller::attach();
         // A new selection reports what is already there: an entry already in
         // the set is entered again, which reports its present state.
@@ -536,6 +561,8 @@ int WSAAsyncSelect(SOCKET s, TargetHandle target, uint32_t msg, long events)
         st->acceptArmed = true;
         if (st->inSet)
             st->poller->enter(*st);
+        else if (fresh && st->poller && st->phase == detail::Phase::Connected)
+            st->poller->enterLater(*st); // an accepted socket, on this thread's set
         else
             detail::enterWhenDue(*st);
     }
