@@ -10,7 +10,8 @@
 //
 // A part is written under its file name (else its name) when that is a plain
 // base name: no folder part, not "." or "..", no control character, no
-// file of that name in DIR yet, and not the "i.bin" of another part.
+// file of that name in DIR yet, not the "i.bin" of another part, and not
+// longer than the file system takes.
 // Otherwise part i is written as DIR/i.bin.
 //
 // Exit status: 0, 1 when the engine fails (its code and text on stderr), 2 for
@@ -100,7 +101,8 @@ bool usableName(const std::string& name, int count)
 }
 
 // Writes a new file of that name; false, with errno, when it exists already
-// (EEXIST) or cannot be written (nothing is left of it then).
+// (EEXIST), is longer than the file system takes (ENAMETOOLONG) or cannot be
+// written (nothing is left of it then).
 bool writeNewFile(const std::string& path, const std::string& bytes)
 {
     orv::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
@@ -114,15 +116,15 @@ bool writeNewFile(const std::string& path, const std::string& bytes)
     return false;
 }
 
-// Part i's data in DIR: under its own name where that is usable and free,
-// else as i.bin.
+// Part i's data in DIR: under its own name where that is usable, free and
+// not too long for the file system, else as i.bin.
 bool writePart(const std::string& dir, int index, int count, const std::string& name, const std::string& bytes)
 {
     if (usableName(name, count)) {
         const std::string path = dir + "/" + name;
         if (writeNewFile(path, bytes))
             return true;
-        if (errno != EEXIST) {
+        if (errno != EEXIST && errno != ENAMETOOLONG) {
             std::cerr << "orvmime: cannot write " << path << ": " << std::strerror(errno) << "\n";
             return false;
         }

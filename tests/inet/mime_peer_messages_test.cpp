@@ -272,4 +272,27 @@ open(sys.argv[1], 'wb').write(m.as_bytes(policy=email.policy.SMTP))
     // The listing names each part as the message does.
     EXPECT_NE(parsed.out.find("\t../up.txt\n"), std::string::npos) << parsed.out;
 }
+
+// A name longer than the file system takes (255 bytes) is no usable name:
+// that part goes under its number and the parts after it are still written.
+// (Written by hand: Python splits a long name into numbered sections.)
+TEST_F(MimePeerMessages, TheToolWritesAPartWhoseNameIsTooLongUnderItsNumber)
+{
+    const std::string longest = std::string(251, 'a') + ".txt", tooLong = "b" + longest;
+    auto part = [](const std::string& name, const std::string& body) {
+        return "--XX\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\""
+               + name + "\"\r\n\r\n" + body + "\r\n";
+    };
+    Scratch in, out;
+    in.write("message.eml", "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"XX\"\r\n\r\n"
+                                + part(longest, "fits") + part(tooLong, "too long") + part("after.txt", "after")
+                                + "--XX--\r\n");
+    const ProcessResult parsed = RunProgram(ORVMIME, {"parse", in.file("message.eml"), out.path()});
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
+    EXPECT_EQ(out.names(), (std::vector<std::string>{"1.bin", longest, "after.txt"}));
+    EXPECT_EQ(out.read(longest), "fits");
+    EXPECT_EQ(out.read("1.bin"), "too long");
+    EXPECT_EQ(out.read("after.txt"), "after");
+    EXPECT_NE(parsed.out.find("\t" + tooLong + "\n"), std::string::npos) << parsed.out;
+}
 #endif
