@@ -1,8 +1,6 @@
 // The player's form, its opening and closing, and the frame commands.
 #include "app/dialogs/mjpegplayer.h"
 
-#include "gui/window_place.h"
-
 #include "app/dialogs/imageproc.h"
 #include "app/dialogs/mjpegplayer_geometry.h"
 #include "app/form_registry.h"
