@@ -39,7 +39,10 @@ TEST_F(MainWindowTest, AnUnattendedRunWritesItsCountsWhereTheSwitchSays)
 {
     // The socket layer's system calls and the decodes at each scale, as
     // they stand at the end of the run: one picture at 1/2 and two at 1/8
-    // were decoded, and one socket opened and closed, before it.
+    // were decoded, and one socket opened and closed, before it (on top of
+    // what this process decoded before the test).
+    const uint64_t halfBefore = JpegDecodeCount(JpegScale::Half);
+    const uint64_t eighthBefore = JpegDecodeCount(JpegScale::Eighth);
     const std::string jpeg = orvtest::FlatGreyJpeg(64, 48);
     JpegDecodeOptions half, eighth;
     half.scale = JpegScale::Half;
@@ -63,9 +66,9 @@ TEST_F(MainWindowTest, AnUnattendedRunWritesItsCountsWhereTheSwitchSays)
     const std::vector<std::pair<std::string, uint64_t>> expected = {
         {"syscalls", ws::SystemCallCount()},
         {"decodes-1", JpegDecodeCount(JpegScale::Full)},
-        {"decodes-2", 1},
+        {"decodes-2", halfBefore + 1},
         {"decodes-4", JpegDecodeCount(JpegScale::Quarter)},
-        {"decodes-8", 2},
+        {"decodes-8", eighthBefore + 2},
     };
     EXPECT_EQ(read, expected);
     EXPECT_GE(ws::SystemCallCount(), 2u);
