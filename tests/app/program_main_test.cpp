@@ -82,6 +82,20 @@ TEST_F(MainWindowTest, WithoutAnUnattendedRunTheCountsAreNotWritten)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(counts)));
 }
 
+TEST_F(MainWindowTest, CountsThatCannotBeWrittenAreReportedOnStandardError)
+{
+    const std::string counts = home.file("no-such-folder/counts.txt");
+    ScopedEnv quit("ORVRC_QUIT_AFTER_MS", "300");
+    ScopedEnv file("ORVRC_COUNTS", counts);
+    testing::internal::CaptureStderr();
+    WriteRunCounts();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string head = "orvrc: cannot write the counts to " + counts + ": ";
+    EXPECT_EQ(err.substr(0, head.size()), head) << err;
+    EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(home.file("no-such-folder"))));
+}
+
 TEST_F(MainWindowTest, AnInitFailureIsShownAndEndsTheProgramWithoutItsLoop)
 {
     const std::string notAFolder = home.file("registry-file");
