@@ -1,13 +1,13 @@
 #include "app/program/run_counts.h"
 
 #include "app/program/demo_switches.h"
+#include "platform/files/atomic_file.h"
 #include "platform/jpeg/jpeg_decode_count.h"
 #include "platform/sockets/winsock.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <exception>
 
 namespace orv {
 
@@ -25,15 +25,11 @@ void WriteRunCounts()
     if (!file || !*file || !UnattendedRun())
         return;
     const std::string text = RunCountsText();
-    std::FILE* out = std::fopen(file, "w");
-    const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    const int err = errno;
-    if (out && std::fclose(out) != 0 && written) {
-        std::fprintf(stderr, "orvrc: cannot write the counts to %s: %s\n", file, std::strerror(errno));
-        return;
+    try {
+        ReplaceFileAtomically(file, text.data(), text.size());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvrc: cannot write the counts to %s: %s\n", file, e.what());
     }
-    if (!written)
-        std::fprintf(stderr, "orvrc: cannot write the counts to %s: %s\n", file, std::strerror(err));
 }
 
 } // namespace orv
