@@ -71,6 +71,17 @@ QColor MoviePixel(const std::string& rgb, int f, int x, int y)
     return QColor(uint8_t(rgb[at]), uint8_t(rgb[at + 1]), uint8_t(rgb[at + 2]));
 }
 
+// The atomic writer's temporary files left in a folder (none, once a movie
+// was put in place or dropped).
+std::vector<std::string> TemporaryFilesIn(const std::string& folder)
+{
+    std::vector<std::string> left;
+    for (const std::string& name : orvtest::folderEntries(folder))
+        if (name.starts_with(".orvtmp-"))
+            left.push_back(name);
+    return left;
+}
+
 // Notes whether the progress box was shown while it lives.
 class ScopedProgressWatch : public QObject {
 public:
@@ -274,8 +285,7 @@ TEST_F(PlayerConvertTest, AFailedMovieIsReportedAndTheScreenIsPutBack)
         EXPECT_EQ(player->LastFrame(), onShow);
         EXPECT_FALSE(QFile::exists(QString::fromStdString(home.file("no-such-folder"))));
         EXPECT_EQ(orvtest::readFile(whole), wholeBytes) << "the movie there was changed";
-        for (const std::string& name : orvtest::folderEntries(home.path()))
-            EXPECT_NE(name.substr(0, 8), ".orvtmp-") << "a temporary file was left";
+        EXPECT_EQ(TemporaryFilesIn(home.path()), std::vector<std::string>{}) << "a temporary file was left";
     }
     Application::instance().setExceptionHandler({});
 }
@@ -300,8 +310,7 @@ TEST_F(PlayerConvertTest, ACancelledCompressionDialogLeavesTheMovieThere)
     player->ConvertMJPEGtoAVI1->Click();
     EXPECT_TRUE(script.boxes.empty());
     EXPECT_EQ(orvtest::readFile(movie), kept);
-    for (const std::string& name : orvtest::folderEntries(home.path()))
-        EXPECT_NE(name.substr(0, 8), ".orvtmp-") << "a temporary file was left";
+    EXPECT_EQ(TemporaryFilesIn(home.path()), std::vector<std::string>{}) << "a temporary file was left";
 }
 
 TEST_F(PlayerConvertTest, TheFrameRateComesFromTheSettingsAndABadOneBecomesFive)
@@ -351,8 +360,7 @@ TEST_F(PlayerConvertTest, NoFrameToConvertSaysSoAndMakesNoMovie)
     EXPECT_EQ(boxes, std::vector<std::string>{"no frames in 2023031514.MJPG"});
     EXPECT_FALSE(QFile::exists(QString::fromStdString(movie)));
     EXPECT_EQ(gui::ScreenCursor(), gui::TCursor::crDefault);
-    for (const std::string& name : orvtest::folderEntries(home.path()))
-        EXPECT_NE(name.substr(0, 8), ".orvtmp-") << "a temporary file was left";
+    EXPECT_EQ(TemporaryFilesIn(home.path()), std::vector<std::string>{}) << "a temporary file was left";
 }
 
 TEST_F(PlayerConvertTest, PrintCurrentFrameHandsTheFrameToThePrinter)
