@@ -14,7 +14,7 @@ namespace orv {
 // The visits of one scan that walks `blocks` blocks. The refinement of an AC
 // band looks at every coefficient up to the band's end in each block (the
 // whole band for Huffman coding, from the 63rd for arithmetic coding), so it
-// weighs up to four times a block: 1 + se / 16.
+// weighs 2 + se / 16 visits a block (two to five); any other scan one.
 int64_t JpegScanVisits(int64_t blocks, bool progressive, int ss, int se, int ah);
 
 struct JpegScanCount {
