@@ -136,18 +136,14 @@ void AtomicFile::Discard() noexcept
 void ReplaceFileAtomically(const std::string& folder, const std::string& name, const void* data,
                            size_t size)
 {
-    AtomicFile file(folder + "/" + name, FileKind::Settings);
-    file.Write(std::string_view(static_cast<const char*>(data), size));
-    file.Commit();
+    ReplaceFileAtomically(folder + "/" + name, data, size);
 }
 
 void ReplaceFileAtomically(const std::string& path, const void* data, size_t size)
 {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        ReplaceFileAtomically(".", path, data, size);
-    else
-        ReplaceFileAtomically(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1), data, size);
+    AtomicFile file(path, FileKind::Settings);
+    file.Write(std::string_view(static_cast<const char*>(data), size));
+    file.Commit();
 }
 
 } // namespace orv
