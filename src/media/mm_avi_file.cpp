@@ -64,11 +64,9 @@ void TMMCustomAVIFile::Close()
 void TMMCustomAVIFile::Discard()
 {
     ReleaseStreams();
-    info_.reset();
-    if (!handle_)
-        return;
-    handle_->Discard();
-    std::exchange(handle_, nullptr)->Release();
+    if (handle_)
+        handle_->Discard();
+    ReleaseFile(); // a dropped file closes with kAviOk
 }
 
 void TMMCustomAVIFile::ReleaseStreams()
