@@ -11,10 +11,10 @@
 #include "fakes/fake_camera_host.h"
 #include "fakes/fake_recordings.h"
 #include "remote/cameras/webcam_manager.h"
-#include "remote/protocol/reply_header.h"
 #include "remote/protocol/request_codes.h"
 #include "remote/protocol/request_record.h"
 
+#include "bench/bare_work.h"
 #include "bench/scenes.h"
 
 #include <QApplication>
@@ -22,14 +22,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <arpa/inet.h>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <jpeglib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -83,41 +79,15 @@ double PlayerFramesPerSecond(orvfake::FakeCameraHost& host, double seconds, cons
     return fps;
 }
 
-// One blocking exchange: connect, the request, the header and the payload it
-// announces, "OK", the host's close.
-bool Exchange(uint16_t port, int32_t code, orv::ReplyHeader& header, std::vector<uint8_t>& payload)
+// One blocking exchange of the host protocol about the recording (the
+// plain one of bare_work.h).
+bool Exchange(uint16_t port, int32_t code, std::vector<uint8_t>& payload)
 {
     orv::RequestArguments args;
     args.camera = kCamera;
     args.text = kRecording;
     const orv::RequestRecord request = orv::RequestRecord::Build(code, "admin", "secret", "", args);
-    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    const auto receive = [s](uint8_t* to, size_t size) {
-        for (size_t got = 0; got < size;) {
-            const ssize_t n = recv(s, to + got, size - got, 0);
-            if (n <= 0)
-                return false;
-            got += size_t(n);
-        }
-        return true;
-    };
-    bool whole = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-                 && send(s, request.bytes().data(), request.bytes().size(), MSG_NOSIGNAL) == ssize_t(request.kSize)
-                 && receive(header.bytes().data(), header.kSize);
-    if (whole) {
-        payload.resize(size_t(std::max(header.PayloadLength(), 0)));
-        whole = receive(payload.data(), payload.size());
-        send(s, "OK", 2, MSG_NOSIGNAL);
-        char end;
-        while (recv(s, &end, 1, 0) > 0) {
-        }
-    }
-    close(s);
-    return whole;
+    return orvbench::ExchangeWithHost(port, request.bytes().data(), request.kSize, payload);
 }
 
 // libjpeg's decode at the smallest scale that covers the shown size, straight
@@ -166,18 +136,17 @@ double BareFramesPerSecond(orvfake::FakeCameraHost& host, double seconds, QSize 
     PictureWindow window;
     window.resize(shown);
     window.show();
-    orv::ReplyHeader header;
     std::vector<uint8_t> payload;
-    Exchange(host.port(), orv::RequestOpenRecording, header, payload);
+    Exchange(host.port(), orv::RequestOpenRecording, payload);
     const double cpuStart = ThreadCpuMs();
     QElapsedTimer clock;
     clock.start();
     long done = 0;
     while (clock.elapsed() < seconds * 1000) {
-        if (!Exchange(host.port(), orv::RequestReadFrame, header, payload))
+        if (!Exchange(host.port(), orv::RequestReadFrame, payload))
             break;
-        if (header.Status() != orv::StatusSuccess) { // the end: from the first frame again
-            Exchange(host.port(), orv::RequestRewind, header, payload);
+        if (payload.empty()) { // the end (no frame, an error status): from the first frame again
+            Exchange(host.port(), orv::RequestRewind, payload);
             continue;
         }
         window.picture = DecodeShown(payload, shown);
