@@ -362,13 +362,8 @@ TEST(JpegCodec, SavesToAFile)
 // catches memory faults.
 TEST(JpegCodec, SurvivesRandomMutations)
 {
-    orvtest::ProgressiveJpegShape progressive;
-    progressive.width = 40;
-    progressive.height = 24;
-    progressive.components = 3;
-    progressive.lumaSampling = 2;
-    progressive.restartInterval = 3;
-    progressive.scans = orvtest::OrdinaryProgression(3);
+    const orvtest::ProgressiveJpegShape progressive{.width = 40, .height = 24, .components = 3, .lumaSampling = 2,
+                                                    .restartInterval = 3, .scans = orvtest::OrdinaryProgression(3)};
     const std::string sources[] = {Encoded(GradientImage(64, 48), 75), orvtest::ZeroProgressiveJpeg(progressive)};
     std::mt19937 random(20240611);
     const JpegOutput outputs[] = {JpegOutput::Colour, JpegOutput::Grayscale, JpegOutput::Quantised236};

@@ -114,18 +114,12 @@ int main(int argc, char** argv)
     Write("jpeg_decode", "grey", jpegInput(0, 0, Jpeg(scene.convertToFormat(QImage::Format_Grayscale8))));
     Write("jpeg_decode", "solid", jpegInput(2, 0, Jpeg(SolidColourPictures()(FrameInfo{2, "Yard", 1, {}}))));
     Write("jpeg_decode", "flat-large", jpegInput(0, 0, orvtest::FlatGreyJpeg(1024, 768)));
-    orvtest::ProgressiveJpegShape progressive;
-    progressive.width = 48;
-    progressive.height = 32;
-    progressive.components = 3;
-    progressive.lumaSampling = 2;
-    progressive.restartInterval = 2;
-    progressive.scans = orvtest::OrdinaryProgression(3);
+    const orvtest::ProgressiveJpegShape progressive{.width = 48, .height = 32, .components = 3, .lumaSampling = 2,
+                                                    .restartInterval = 2, .scans = orvtest::OrdinaryProgression(3)};
     Write("jpeg_decode", "progressive", jpegInput(0, 0, orvtest::ZeroProgressiveJpeg(progressive)));
-    progressive.components = 1;
-    progressive.restartInterval = 0;
-    progressive.scans = orvtest::RefinementScans(0, 1, 63, 40);
-    Write("jpeg_decode", "many-scans", jpegInput(2, 1, orvtest::ZeroProgressiveJpeg(progressive)));
+    const orvtest::ProgressiveJpegShape manyScans{.width = 48, .height = 32, .components = 1, .lumaSampling = 2,
+                                                  .scans = orvtest::RefinementScans(0, 1, 63, 40)};
+    Write("jpeg_decode", "many-scans", jpegInput(2, 1, orvtest::ZeroProgressiveJpeg(manyScans)));
 
     // local_recording: the file; remote_recording: the replies to 737, 738...
     const auto frames = GenerateRecording("2023031512.MJPG", FrameInfo{1, "Gate", 1, {}}, 3, SolidColourPictures());
