@@ -7,7 +7,8 @@
 // quality 85).
 // Each picture's decode is the fastest of five; details (and the same at
 // 1/8, the scale of a thumbnail) go to stderr.
-// Prints: decode-worst-ms <ms> ms ratio=<slowest hostile / honest>
+// Prints: decode-worst-ms <ms> ms ratio=<slowest hostile / honest>; fails when
+// any of the pictures is refused.
 #include "platform/jpeg/jpeg_codec.h"
 #include "platform/jpeg/jpeg_scan_work.h"
 #include "support/libjpeg_encode.h"
@@ -201,6 +202,9 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "decode-worst: the same, progressive 4:4:4 of %zu bytes: %.1f ms (1/8: %.1f ms)\n",
                  progressive.size(), DecodeMs(progressive, orv::JpegScale::Full),
                  DecodeMs(progressive, orv::JpegScale::Eighth));
+    // Every picture is within the limits: one refused means the counts here
+    // and the decoder's differ, and the figure would leave it out.
+    bool allDecoded = honestMs > 0 && honestEighthMs > 0;
     double worst = 0, worstEighth = 0;
     for (const Hostile& h : hostile) {
         std::string error;
@@ -208,6 +212,7 @@ int main(int argc, char** argv)
         const double eighthMs = DecodeMs(h.jpeg, orv::JpegScale::Eighth);
         std::fprintf(stderr, "decode-worst: %s (%zu bytes): %.1f ms (1/8: %.1f ms)%s%s\n", h.name, h.jpeg.size(), ms,
                      eighthMs, ms < 0 ? " refused: " : "", error.c_str());
+        allDecoded = allDecoded && ms > 0 && eighthMs > 0;
         worst = std::max(worst, ms);
         worstEighth = std::max(worstEighth, eighthMs);
     }
@@ -215,5 +220,7 @@ int main(int argc, char** argv)
                  honestEighthMs > 0 ? worstEighth / honestEighthMs : 0.0);
     std::printf("decode-worst-ms %.1f ms ratio=%.2f\n", worst, honestMs > 0 ? worst / honestMs : 0.0);
     std::fflush(stdout);
-    return 0;
+    if (!allDecoded)
+        std::fprintf(stderr, "decode-worst: a picture within the limits was refused\n");
+    return allDecoded ? 0 : 1;
 }
