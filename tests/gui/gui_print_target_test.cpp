@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace orv::gui;
 
@@ -38,6 +39,31 @@ int BlackPixelRows(const QImage& page)
                 break;
             }
     return rows;
+}
+
+// Prints a page of noise that no 16 KiB file holds, under a file-size limit
+// of that (a full disk): the error EndDoc reports, nullopt when it reported
+// none.
+std::optional<std::string> PrintCutShort(PdfFilePrintTarget& target, const std::string& title)
+{
+    QImage noise(300, 300, QImage::Format_RGB32);
+    uint32_t state = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, (state = state * 1103515245u + 12345u) >> 8);
+    orvtest::ScopedFileSizeLimit limit(16 * 1024);
+    if (!limit.active()) {
+        ADD_FAILURE() << "no file-size limit could be set";
+        return std::nullopt;
+    }
+    target.BeginDoc(title);
+    target.Painter().drawImage(QRect(0, 0, 2000, 2000), noise);
+    try {
+        target.EndDoc();
+    } catch (const PrintError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -140,23 +166,9 @@ TEST(GuiPrintTarget, APdfThatCannotBeWrittenIsReportedAndNotLeftBehind)
     // A file cut short by a full disk (here a file-size limit).
     const std::string file = home.file("big.pdf");
     PdfFilePrintTarget target([&] { return file; });
-    QImage noise(300, 300, QImage::Format_RGB32);
-    uint32_t state = 12345;
-    for (int y = 0; y < noise.height(); ++y)
-        for (int x = 0; x < noise.width(); ++x)
-            noise.setPixel(x, y, (state = state * 1103515245u + 12345u) >> 8);
-    {
-        orvtest::ScopedFileSizeLimit limit(16 * 1024);
-        ASSERT_TRUE(limit.active());
-        target.BeginDoc("big");
-        target.Painter().drawImage(QRect(0, 0, 2000, 2000), noise);
-        try {
-            target.EndDoc();
-            ADD_FAILURE() << "a PDF cut short was reported as printed";
-        } catch (const PrintError& e) {
-            EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
-        }
-    }
+    const std::optional<std::string> error = PrintCutShort(target, "big");
+    ASSERT_TRUE(error) << "a PDF cut short was reported as printed";
+    EXPECT_NE(error->find(file), std::string::npos) << *error;
     EXPECT_FALSE(target.Printing());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
 }
@@ -178,18 +190,7 @@ TEST(GuiPrintTarget, OverAnExistingFileOnlyAWholePageTakesItsPlace)
     EXPECT_EQ(orvtest::readFile(file), "the page printed yesterday");
     EXPECT_TRUE(onlyTheFile());
 
-    QImage noise(300, 300, QImage::Format_RGB32);
-    uint32_t state = 12345;
-    for (int y = 0; y < noise.height(); ++y)
-        for (int x = 0; x < noise.width(); ++x)
-            noise.setPixel(x, y, (state = state * 1103515245u + 12345u) >> 8);
-    {
-        orvtest::ScopedFileSizeLimit limit(16 * 1024);
-        ASSERT_TRUE(limit.active());
-        target.BeginDoc("cut short");
-        target.Painter().drawImage(QRect(0, 0, 2000, 2000), noise);
-        EXPECT_THROW(target.EndDoc(), PrintError);
-    }
+    EXPECT_TRUE(PrintCutShort(target, "cut short"));
     EXPECT_EQ(orvtest::readFile(file), "the page printed yesterday");
     EXPECT_TRUE(onlyTheFile());
 
