@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace orv::media;
+using orvtest::RectText;
 using orvtest::waitUntil;
 
 namespace {
@@ -27,12 +28,6 @@ std::unique_ptr<TAppBar> NewBar()
     bar->CreateHandle();
     bar->show();
     return bar;
-}
-
-std::string Str(const QRect& r)
-{
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
 }
 
 bool WorkAreaBecomes(orvtest::X11Peek& peek, const std::string& expected)
@@ -55,7 +50,7 @@ std::string Settled(TAppBar& bar, orvtest::X11Peek& peek, bool docked, const QRe
     if (bar.isVisible() && exposed && map == "viewable, framed" && dock == docked && bar.geometry() == where)
         return {};
     return "visible " + std::to_string(bar.isVisible()) + ", exposed " + std::to_string(exposed) + ", " + map +
-           (dock ? ", a dock" : "") + ", at " + Str(bar.geometry());
+           (dock ? ", a dock" : "") + ", at " + RectText(bar.geometry());
 }
 
 bool BecomesSettled(TAppBar& bar, orvtest::X11Peek& peek, bool docked, const QRect& where)
@@ -86,8 +81,7 @@ TEST(AppBarX11, DockedLeftKeepsItsEdgeAndFloatingGivesItBack)
               (std::vector<uint32_t>{100, 0, 0, 0, 0, 767, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(peek.Cardinals(id, "_NET_WM_STRUT"), (std::vector<uint32_t>{100, 0, 0, 0}));
     EXPECT_TRUE(waitUntil([&] { return bar->geometry() == QRect(0, 0, 100, 768); }, 10000))
-        << bar->frameGeometry().x() << "," << bar->frameGeometry().y() << " " << bar->frameGeometry().width() << "x"
-        << bar->frameGeometry().height();
+        << RectText(bar->frameGeometry());
 
     bar->SetEdge(abeFloat);
     EXPECT_TRUE(WorkAreaBecomes(peek, "0,0,1024,768")) << peek.WorkArea();
@@ -117,7 +111,7 @@ TEST(AppBarX11, FloatingAgainAfterDockingComesBackWhereItFloated)
         bar->SetEdge(abeFloat);
         EXPECT_TRUE(BecomesSettled(*bar, peek, false, client))
             << "round " << round << ": " << Settled(*bar, peek, false, client);
-        EXPECT_EQ(Str(bar->Settings().FloatRect().ToQRect()), Str(rect)) << "round " << round;
+        EXPECT_EQ(RectText(bar->Settings().FloatRect().ToQRect()), RectText(rect)) << "round " << round;
         EXPECT_TRUE(bar->HasCaption());
     }
 }

@@ -29,6 +29,7 @@
 #include <map>
 
 using namespace orv;
+using orvtest::RectText;
 using orvtest::waitUntil;
 
 namespace {
@@ -41,12 +42,6 @@ QRect ParseRect(const std::string& text)
         std::sscanf(text.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) == 4)
         return QRect(x, y, w, h);
     return {};
-}
-
-std::string Str(const QRect& r)
-{
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
 }
 
 // Centred: the two frames' centres at most 3 pixels apart each way (a box's
@@ -174,8 +169,8 @@ TEST_F(DialogPlaceX11, PreferencesAndAboutOpenCentredOnTheMainWindowAndABoxOnThe
     } opened[] = {{"Preferences", preferences, mainFrame}, {"About", about, mainFrame}, {"the box", box, preferences}};
     for (const auto& o : opened) {
         ASSERT_FALSE(o.frame.isEmpty()) << o.what;
-        EXPECT_TRUE(CentredOn(o.frame, o.on)) << o.what << " at " << Str(o.frame) << " on " << Str(o.on);
-        EXPECT_TRUE(area.contains(o.frame)) << o.what << " at " << Str(o.frame) << " in " << Str(area);
+        EXPECT_TRUE(CentredOn(o.frame, o.on)) << o.what << " at " << RectText(o.frame) << " on " << RectText(o.on);
+        EXPECT_TRUE(area.contains(o.frame)) << o.what << " at " << RectText(o.frame) << " in " << RectText(area);
     }
 }
 
@@ -194,7 +189,7 @@ TEST_F(DialogPlaceX11, EveryGalleryFormOpensWithinTheAvailableArea)
         const QRect frame = frameOf(form);
         ++opened;
         if (frame.isEmpty() || !area.contains(frame))
-            outside.push_back(orvgallery::FormClassName(form).toStdString() + " at " + Str(frame));
+            outside.push_back(orvgallery::FormClassName(form).toStdString() + " at " + RectText(frame));
     };
     gui::ScopedServices scoped(orvgallery::GalleryServices(capture));
     for (const orvgallery::GalleryEntry& entry : orvgallery::GalleryForms()) {
@@ -202,5 +197,5 @@ TEST_F(DialogPlaceX11, EveryGalleryFormOpensWithinTheAvailableArea)
         EXPECT_NO_THROW(entry.show(sample)) << entry.form;
     }
     EXPECT_GE(opened, static_cast<int>(orvgallery::GalleryForms().size()));
-    EXPECT_TRUE(outside.empty()) << "in " << Str(area) << ": " << ::testing::PrintToString(outside);
+    EXPECT_TRUE(outside.empty()) << "in " << RectText(area) << ": " << ::testing::PrintToString(outside);
 }

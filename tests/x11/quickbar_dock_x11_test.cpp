@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace orv;
+using orvtest::RectText;
 using orvtest::waitUntil;
 
 namespace {
@@ -25,12 +26,6 @@ struct IdleHost : QuickBarHost {
     void QuickBarShowMain() override {}
     void QuickBarShiftState(gui::TShiftState) override {}
 };
-
-std::string Str(const QRect& r)
-{
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
-}
 } // namespace
 
 TEST(CameraBarDockX11, DockedTopAndLeftItsFrameIsItsWholeDockRectangle)
@@ -53,9 +48,10 @@ TEST(CameraBarDockX11, DockedTopAndLeftItsFrameIsItsWholeDockRectangle)
     };
     for (const auto& c : cases) {
         bar->SetEdge(c.edge);
-        EXPECT_TRUE(waitUntil([&] { return peek.FrameRect(id) == Str(c.dock) && peek.MapState(id).find("viewable") == 0; },
-                              10000))
-            << "edge " << int(c.edge) << ": " << peek.FrameRect(id) << " for " << Str(c.dock) << ", " << peek.MapState(id);
+        const std::string dock = RectText(c.dock);
+        EXPECT_TRUE(
+            waitUntil([&] { return peek.FrameRect(id) == dock && peek.MapState(id).find("viewable") == 0; }, 10000))
+            << "edge " << int(c.edge) << ": " << peek.FrameRect(id) << " for " << dock << ", " << peek.MapState(id);
     }
     bar->SetEdge(media::abeFloat);
     delete bar.data();

@@ -83,10 +83,15 @@ std::string X11Peek::FrameRect(uint32_t window)
     if (!g)
         return "none";
     const int border = 2 * g->border_width;
-    const std::string rect = std::to_string(g->x) + "," + std::to_string(g->y) + " " +
-                             std::to_string(g->width + border) + "x" + std::to_string(g->height + border);
+    const QRect rect(g->x, g->y, g->width + border, g->height + border);
     free(g);
-    return rect;
+    return RectText(rect);
+}
+
+std::string RectText(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
 }
 
 std::vector<std::string> X11Peek::WindowTypes(uint32_t window)

@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QRect>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,5 +36,8 @@ private:
     xcb_connection_t* c_;
     xcb_window_t root_;
 };
+
+// "x,y wxh", as FrameRect gives a frame.
+std::string RectText(const QRect& r);
 
 } // namespace orvtest
