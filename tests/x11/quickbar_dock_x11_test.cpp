@@ -2,6 +2,7 @@
 // it floats, so docked at the top or the left its frame is its whole dock
 // rectangle, not that length rounded down to whole steps.
 #include "app/dialogs/quickbar.h"
+#include "gallery.h"
 #include "gui/form.h"
 #include "support/test_support.h"
 #include "x11_peek.h"
@@ -16,25 +17,13 @@ using namespace orv;
 using orvtest::RectText;
 using orvtest::waitUntil;
 
-namespace {
-struct IdleHost : QuickBarHost {
-    void QuickBarStartAll() override {}
-    void QuickBarStopAll() override {}
-    void QuickBarRestore() override {}
-    void QuickBarClosed() override {}
-    void QuickBarExit() override {}
-    void QuickBarShowMain() override {}
-    void QuickBarShiftState(gui::TShiftState) override {}
-};
-} // namespace
-
 TEST(CameraBarDockX11, DockedTopAndLeftItsFrameIsItsWholeDockRectangle)
 {
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     orvtest::X11Peek peek;
     const std::string free = "0,0," + std::to_string(screen.width()) + "," + std::to_string(screen.height());
     ASSERT_TRUE(waitUntil([&] { return peek.WorkArea() == free; }, 10000)) << peek.WorkArea();
-    IdleHost host;
+    orvgallery::GalleryBarHost host;
     QPointer<Tquickbar> bar = gui::CreateForm<Tquickbar>(host); // the bar's own steps: 92 x 72 above 124 x 104
     bar->Settings().SetSlideEffect(false);
     const auto id = static_cast<uint32_t>(bar->winId());

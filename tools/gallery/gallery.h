@@ -5,6 +5,7 @@
 // runs it (the modal service answers Cancel); a modeless one with Grab.
 #pragma once
 
+#include "app/dialogs/quickbar.h"
 #include "gui/form.h"
 #include "gui/page_control.h"
 #include "gui/services.h"
@@ -52,6 +53,18 @@ private:
 struct GalleryEntry {
     const char* form; // the class, as the files are named
     std::function<void(GallerySample&)> show;
+};
+
+// The camera bar's main window in the gallery (and in the desktop tests that
+// open the bar): nothing to drive.
+struct GalleryBarHost : orv::QuickBarHost {
+    void QuickBarStartAll() override {}
+    void QuickBarStopAll() override {}
+    void QuickBarRestore() override {}
+    void QuickBarClosed() override {}
+    void QuickBarExit() override {}
+    void QuickBarShowMain() override {}
+    void QuickBarShiftState(orv::gui::TShiftState) override {}
 };
 
 // The table of gallery_forms.cpp.

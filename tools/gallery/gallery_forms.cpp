@@ -61,16 +61,6 @@
 namespace orvgallery {
 
 namespace {
-// The camera bar's main window in the gallery: nothing to drive.
-struct GalleryBarHost : orv::QuickBarHost {
-    void QuickBarStartAll() override {}
-    void QuickBarStopAll() override {}
-    void QuickBarRestore() override {}
-    void QuickBarClosed() override {}
-    void QuickBarExit() override {}
-    void QuickBarShowMain() override {}
-    void QuickBarShiftState(orv::gui::TShiftState) override {}
-};
 template <class F> F& Form() { return orv::FormRegistry::Instance().Get<F>(); }
 
 // Two hosts in hosts.dat and a caption in globcap.dat.
