@@ -35,6 +35,12 @@ QRect AvailableArea(const QWidget& window, const QWidget* opener)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+// The top-left corner that centres a frame of that size on `on`.
+QPoint Centred(QSize frame, const QRect& on)
+{
+    return {on.x() + (on.width() - frame.width()) / 2, on.y() + (on.height() - frame.height()) / 2};
+}
+
 // One axis: the start that keeps [start, start + length) inside the area,
 // or the area's start when the length is larger.
 int Within(int start, int length, int areaStart, int areaLength)
@@ -48,16 +54,9 @@ QPoint PlaceFrame(QSize frame, const std::optional<QPoint>& given, const QRect& 
 {
     if (given && (available.isEmpty() || available.contains(QRect(*given, frame))))
         return *given;
-    QPoint at;
-    if (!opener.isEmpty())
-        at = QPoint(opener.x() + (opener.width() - frame.width()) / 2, opener.y() + (opener.height() - frame.height()) / 2);
-    else if (!available.isEmpty())
-        at = QPoint(available.x() + (available.width() - frame.width()) / 2,
-                    available.y() + (available.height() - frame.height()) / 2);
-    else if (given)
-        at = *given;
     if (available.isEmpty())
-        return at;
+        return opener.isEmpty() ? QPoint() : Centred(frame, opener);
+    const QPoint at = Centred(frame, opener.isEmpty() ? available : opener);
     return {Within(at.x(), frame.width(), available.x(), available.width()),
             Within(at.y(), frame.height(), available.y(), available.height())};
 }
@@ -131,9 +130,7 @@ void PlaceWhenShown(QWidget& dialog)
 
 QPoint CentredOn(const QWidget& window, const QWidget& other)
 {
-    const QSize frame = window.size().grownBy(ExpectedFrameMargins(window, &other));
-    const QRect on = other.frameGeometry();
-    return {on.x() + (on.width() - frame.width()) / 2, on.y() + (on.height() - frame.height()) / 2};
+    return Centred(window.size().grownBy(ExpectedFrameMargins(window, &other)), other.frameGeometry());
 }
 
 } // namespace orv::gui
