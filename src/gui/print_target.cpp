@@ -83,7 +83,7 @@ void QPrinterPrintTarget::begin(const std::string& title)
         printer_->setOutputFileName(PathToQString(pending_->TemporaryPath()));
     }
     if (!painter_.begin(printer_.get())) {
-        dropFile();
+        releaseFile();
         throw PrintError("Cannot start a document on " + what);
     }
 }
@@ -104,11 +104,11 @@ void QPrinterPrintTarget::renewPrinter()
     printer_ = std::move(fresh);
 }
 
-void QPrinterPrintTarget::dropFile()
+void QPrinterPrintTarget::releaseFile()
 {
     if (!pending_)
         return;
-    pending_.reset(); // not committed: removed
+    pending_.reset(); // removed unless committed
     printer_->setOutputFileName(PathToQString(file_));
 }
 
@@ -125,7 +125,7 @@ void QPrinterPrintTarget::EndDoc()
     const bool ended = painter_.end();
     if (pending_) {
         if (!ended || !PdfWrittenWhole(pending_->TemporaryPath())) {
-            dropFile();
+            releaseFile();
             renewPrinter();
             throw PrintError("Error writing to \"" + file_ + "\"");
         }
@@ -133,13 +133,12 @@ void QPrinterPrintTarget::EndDoc()
             pending_->Commit();
         } catch (const FileError& e) {
             if (!pending_->Committed()) {
-                dropFile();
+                releaseFile();
                 throw PrintError("Error writing to \"" + file_ + "\": " + e.what());
             }
             // In place; only its folder could not be flushed.
         }
-        pending_.reset();
-        printer_->setOutputFileName(PathToQString(file_));
+        releaseFile();
     } else if (!ended) {
         throw PrintError("Printer \"" + Description() + "\" failed to print the document");
     }
@@ -151,7 +150,7 @@ void QPrinterPrintTarget::Abort()
         return;
     printer_->abort(); // a queue drops the job; a PDF writer still leaves its file
     painter_.end();
-    dropFile();
+    releaseFile();
 }
 
 bool QPrinterPrintTarget::Printing() const { return painter_.isActive(); }

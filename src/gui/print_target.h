@@ -99,9 +99,9 @@ protected:
     std::string file_;
 
 private:
-    // Drops the open document's file (nothing when none) and gives the
-    // printer its own file name back.
-    void dropFile();
+    // Lets go of the open document's file (removed unless committed;
+    // nothing when none) and gives the printer its own file name back.
+    void releaseFile();
     // A printer with the same settings in place of one whose document could
     // not be written: Qt's PDF writer writes nothing more after a failure.
     void renewPrinter();
