@@ -75,8 +75,7 @@ TEST(AppBarX11, DockedLeftKeepsItsEdgeAndFloatingGivesItBack)
     bar->SetEdge(abeLeft);
     const auto id = static_cast<uint32_t>(bar->winId());
     EXPECT_TRUE(WorkAreaBecomes(peek, "100,0,924,768")) << peek.WorkArea() << " " << peek.MapState(id);
-    const std::vector<std::string> dock{"_NET_WM_WINDOW_TYPE_DOCK"};
-    EXPECT_TRUE(waitUntil([&] { return peek.WindowTypes(id) == dock; }, 10000)) << peek.MapState(id);
+    EXPECT_TRUE(waitUntil([&] { return peek.WindowTypes(id) == kDockType; }, 10000)) << peek.MapState(id);
     EXPECT_EQ(peek.Cardinals(id, "_NET_WM_STRUT_PARTIAL"),
               (std::vector<uint32_t>{100, 0, 0, 0, 0, 767, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(peek.Cardinals(id, "_NET_WM_STRUT"), (std::vector<uint32_t>{100, 0, 0, 0}));
@@ -86,7 +85,7 @@ TEST(AppBarX11, DockedLeftKeepsItsEdgeAndFloatingGivesItBack)
     bar->SetEdge(abeFloat);
     EXPECT_TRUE(WorkAreaBecomes(peek, "0,0,1024,768")) << peek.WorkArea();
     EXPECT_TRUE(peek.Cardinals(id, "_NET_WM_STRUT_PARTIAL").empty());
-    EXPECT_TRUE(waitUntil([&] { return peek.WindowTypes(id) != dock; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return peek.WindowTypes(id) != kDockType; }, 10000));
 
     // A bar that goes gives its edge back too.
     bar->SetEdge(abeBottom);
