@@ -59,6 +59,10 @@ TEST(GuiWindowPlace, TheGivenPlaceWhereItFitsElseCentredOnTheOpenerAndAlwaysWith
     // A frame larger than the area keeps its top-left corner in it.
     EXPECT_EQ(Str(PlaceFrame(QSize(1200, 800), std::nullopt, opener, area)), "0,30");
     EXPECT_EQ(Str(PlaceFrame(QSize(1000, 700), std::nullopt, QRect(500, 500, 10, 10), area)), "0,30");
+    // No screen known: the given place as it is, else centred on the opener.
+    EXPECT_EQ(Str(PlaceFrame(frame, QPoint(-50, 0), opener, QRect())), "-50,0");
+    EXPECT_EQ(Str(PlaceFrame(frame, std::nullopt, opener, QRect())), "400,400");
+    EXPECT_EQ(Str(PlaceFrame(frame, std::nullopt, QRect(), QRect())), "0,0");
 }
 
 class GuiFormPlaceTest : public ::testing::Test {
