@@ -22,6 +22,21 @@ namespace orv::gui {
 
 namespace {
 
+// Runs a file or folder dialog set up by the caller, placed and counted as a
+// wait: the path chosen, false when cancelled.
+bool RunChooser(QFileDialog& dialog, std::string& path)
+{
+    PlaceWhenShown(dialog);
+    WaitScope wait;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty())
+        return false;
+    path = PathFromQString(chosen.front());
+    return true;
+}
+
 bool RunFileDialog(const FileDialogRequest& request, std::string& fileName, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(nullptr, ToQString(request.title));
@@ -41,12 +56,7 @@ bool RunFileDialog(const FileDialogRequest& request, std::string& fileName, QFil
         dialog.setDirectory(PathToQString(request.initialDir));
     if (!request.fileName.empty())
         dialog.selectFile(PathToQString(request.fileName));
-    PlaceWhenShown(dialog);
-    WaitScope wait;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    fileName = PathFromQString(dialog.selectedFiles().front());
-    return true;
+    return RunChooser(dialog, fileName);
 }
 
 // The colour chosen; an invalid colour when the dialog is cancelled.
@@ -75,15 +85,7 @@ bool RealFolderDialog(const std::string& title, std::string& folder)
     QFileDialog dialog(nullptr, ToQString(title), PathToQString(folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
-    PlaceWhenShown(dialog);
-    WaitScope wait;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    const QString chosen = dialog.selectedFiles().front();
-    if (chosen.isEmpty())
-        return false;
-    folder = PathFromQString(chosen);
-    return true;
+    return RunChooser(dialog, folder);
 }
 
 bool RealFontDialog(TFont& font)
