@@ -2,6 +2,7 @@
 
 #include "platform/guard.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <memory>
@@ -83,6 +84,7 @@ public:
     // handler that keeps posting cannot hold the loop).
     void deliver()
     {
+        hookLoop();
         uint64_t end;
         {
             std::lock_guard lock(lock_);
@@ -143,6 +145,29 @@ protected:
     }
 
 private:
+    // A handler may wait in a nested loop (a message box, a command's wait)
+    // for a message queued behind its own: when that loop turns with
+    // messages queued and no wake-up on its way, it gets one.
+    void hookLoop()
+    {
+        QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+        if (hooked_ || !loop)
+            return;
+        hooked_ = true;
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { wakeIfQueued(); });
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, this, [this] { wakeIfQueued(); });
+    }
+    void wakeIfQueued()
+    {
+        {
+            std::lock_guard lock(lock_);
+            if (count_ == 0 || wakePosted_)
+                return;
+            wakePosted_ = true;
+        }
+        QCoreApplication::postEvent(this, new QEvent(kDeliverEvent));
+    }
+
     void grow()
     {
         std::vector<Posted> bigger(std::max<size_t>(64, ring_.size() * 2));
@@ -162,6 +187,7 @@ private:
     bool wakePosted_ = false; // the delivering event is on its way
     int batches_ = 0;         // PostedBatch scopes running on this thread
     int delivering_ = 0;      // deliveries running on this thread
+    bool hooked_ = false;     // wakeIfQueued follows the thread's loop
 };
 
 thread_local MessageTarget::ThreadQueue* MessageTarget::ThreadQueue::current_ = nullptr;

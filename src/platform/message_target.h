@@ -8,7 +8,8 @@
 // thread wakes the loop; one from the loop's own thread needs no wake-up when
 // the thread is awake and will deliver it anyway: inside a delivery, or
 // inside a PostedBatch (the socket layer's readiness pass), at whose end
-// the queued messages are delivered.
+// the queued messages are delivered. A nested loop inside a handler still
+// delivers the messages queued behind that handler's.
 #pragma once
 
 #include <QObject>

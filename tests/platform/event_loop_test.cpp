@@ -125,6 +125,35 @@ TEST(MessageTarget, AMessagePostedByAHandlerReachesAWaitInsideThatHandler)
     EXPECT_EQ(got, (std::vector<int>{1, 2, 9}));
 }
 
+TEST(MessageTarget, AWaitInsideAHandlerGetsTheMessagesQueuedBehindIt)
+{
+    // A handler that waits in a nested loop (a message box, a command's
+    // wait) for a message that was queued behind its own before it ran:
+    // nothing else is posted, and the nested loop still delivers it.
+    for (const bool inBatch : {false, true}) {
+        SCOPED_TRACE(inBatch ? "posted in a batch" : "posted alone");
+        std::vector<int> got;
+        bool nested = false;
+        MessageTarget target([&](uint32_t msg, WPARAM, LPARAM) -> LRESULT {
+            got.push_back(int(msg - WM_USER));
+            if (msg == WM_USER + 1)
+                nested = orvtest::waitUntil([&] { return got.back() == 2; }, 2000);
+            return 0;
+        });
+        if (inBatch) {
+            PostedBatch batch;
+            target.post(WM_USER + 1);
+            target.post(WM_USER + 2);
+        } else {
+            target.post(WM_USER + 1);
+            target.post(WM_USER + 2);
+            ASSERT_TRUE(orvtest::waitUntil([&] { return got.size() == 2; }));
+        }
+        EXPECT_TRUE(nested);
+        EXPECT_EQ(got, (std::vector<int>{1, 2}));
+    }
+}
+
 TEST(PumpStep, BlocksAtMostTheWaitWhenIdleAndWakesForAPost)
 {
     while (PumpStep(0)) {
