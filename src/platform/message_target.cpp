@@ -259,8 +259,6 @@ LRESULT MessageTarget::windowProc(uint32_t msg, WPARAM w, LPARAM l)
     return proc_ ? proc_(msg, w, l) : 0;
 }
 
-bool MessageTarget::event(QEvent* e) { return QObject::event(e); }
-
 PostedBatch::PostedBatch() : queue_(MessageTarget::ThreadQueue::currentIfAny())
 {
     if (queue_)

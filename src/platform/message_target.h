@@ -65,7 +65,6 @@ public:
 protected:
     // The default procedure: subclasses override it or set a WindowProc.
     virtual LRESULT windowProc(uint32_t msg, WPARAM w, LPARAM l);
-    bool event(QEvent* e) override;
 
 private:
     TargetHandle handle_;
