@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,12 +37,15 @@ struct Note {
 struct Recorder {
     std::vector<Note> notes;
     MessageTarget target{[this](uint32_t msg, WPARAM w, LPARAM l) -> LRESULT {
-        if (msg == kMsg) {
-            const auto s = static_cast<ws::SOCKET>(w);
-            notes.push_back({s, ws::WSAGETSELECTEVENT(l), ws::WSAGETSELECTERROR(l), ws::WSAIsCurrentNotification(s, l)});
-        }
+        if (msg == kMsg)
+            note(w, l);
         return 0;
     }};
+    void note(WPARAM w, LPARAM l)
+    {
+        const auto s = static_cast<ws::SOCKET>(w);
+        notes.push_back({s, ws::WSAGETSELECTEVENT(l), ws::WSAGETSELECTERROR(l), ws::WSAIsCurrentNotification(s, l)});
+    }
     int count(uint16_t event) const
     {
         int n = 0;
@@ -60,6 +64,35 @@ using Listener = orvtest::LoopbackListener;
 
 const uint32_t kLoopback = htonl(INADDR_LOOPBACK);
 const long kAll = ws::FD_READ | ws::FD_WRITE | ws::FD_CONNECT | ws::FD_CLOSE;
+
+// Bytes received by the socket and not read yet (-1 when it cannot tell).
+int unread(ws::SOCKET s)
+{
+    int n = 0;
+    return ::ioctl(s, FIONREAD, &n) == 0 ? n : -1;
+}
+
+// A listening socket of the layer on 127.0.0.1 (backlog 5), at `port`.
+ws::SOCKET listenOnLoopback(uint16_t& port)
+{
+    const ws::SOCKET listener = ws::socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_EQ(ws::bind(listener, kLoopback, 0), 0);
+    EXPECT_EQ(ws::listen(listener, 5), 0);
+    EXPECT_EQ(ws::getsockname(listener, nullptr, &port), 0);
+    return listener;
+}
+
+// A blocking client socket connected to the port on 127.0.0.1.
+int connectClient(uint16_t port)
+{
+    const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = kLoopback;
+    sa.sin_port = htons(port);
+    EXPECT_EQ(::connect(c, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+    return c;
+}
 
 // A selected client socket connected to the listener; returns the peer's fd.
 int connectSelected(Recorder& rec, Listener& l, ws::SOCKET& s)
@@ -244,7 +277,7 @@ TEST(SocketLayer, AReadThatFillsItsBufferIsReportedAgainOnlyWhenDataIsLeft)
         const int peer = connectSelected(rec, l, s);
         ASSERT_EQ(::send(peer, "abcdefghijkl", sent, 0), ssize_t(sent));
         ASSERT_TRUE(rec.waitFor(ws::FD_READ));
-        orvtest::pumpFor(50); // everything has come
+        ASSERT_TRUE(orvtest::waitUntil([&] { return unread(s) == int(sent); })); // everything has come
         char buf[8];
         EXPECT_EQ(ws::recv(s, buf, sizeof buf, 0), 8);
         if (sent > 8)
@@ -264,7 +297,7 @@ TEST(SocketLayer, AReceiveIntoSeveralBuffersFillsThemInTurn)
     const int peer = connectSelected(rec, l, s);
     ASSERT_EQ(::send(peer, "0123456789", 10, 0), 10);
     ASSERT_TRUE(rec.waitFor(ws::FD_READ));
-    orvtest::pumpFor(50);
+    ASSERT_TRUE(orvtest::waitUntil([&] { return unread(s) == 10; }));
     char a[3], b[4], c[16];
     const ws::WSABUF buffers[3] = {{a, 3}, {b, 4}, {c, sizeof c}};
     const uint64_t before = ws::SystemCallCount();
@@ -406,23 +439,13 @@ TEST(SocketLayer, NotificationsOfAnEarlierSelectionOrAClosedSocketAreStale)
 TEST(SocketLayer, AcceptIsReportedOncePerAccept)
 {
     Recorder rec;
-    const ws::SOCKET listener = ws::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_EQ(ws::bind(listener, kLoopback, 0), 0);
-    ASSERT_EQ(ws::listen(listener, 5), 0);
     uint16_t port = 0;
-    ASSERT_EQ(ws::getsockname(listener, nullptr, &port), 0);
+    const ws::SOCKET listener = listenOnLoopback(port);
     ws::WSAAsyncSelect(listener, rec.target.handle(), 1128, ws::FD_ACCEPT);
 
     std::vector<int> clients;
-    for (int i = 0; i < 2; ++i) {
-        const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_addr.s_addr = kLoopback;
-        sa.sin_port = htons(port);
-        ASSERT_EQ(::connect(c, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
-        clients.push_back(c);
-    }
+    for (int i = 0; i < 2; ++i)
+        clients.push_back(connectClient(port));
     int accepts = 0;
     rec.target.setWindowProc([&](uint32_t msg, WPARAM, LPARAM l) -> LRESULT {
         if (msg == 1128 && ws::WSAGETSELECTEVENT(l) == ws::FD_ACCEPT)
@@ -451,18 +474,14 @@ TEST(SocketLayer, AnAcceptedSocketIsEnteredInTheSetWhenTheLoopNextTurns)
     // is entered after that handler, and its notifications (what came with
     // it included) arrive as ever. One closed in that handler never is.
     Recorder rec;
-    const ws::SOCKET listener = ws::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_EQ(ws::bind(listener, kLoopback, 0), 0);
-    ASSERT_EQ(ws::listen(listener, 5), 0);
     uint16_t port = 0;
-    ASSERT_EQ(ws::getsockname(listener, nullptr, &port), 0);
+    const ws::SOCKET listener = listenOnLoopback(port);
     std::vector<ws::SOCKET> accepted;
     std::vector<uint64_t> selectCalls, closeCalls;
     bool closeAtOnce = false;
     rec.target.setWindowProc([&](uint32_t msg, WPARAM w, LPARAM l) -> LRESULT {
         if (msg == kMsg) {
-            const auto s = static_cast<ws::SOCKET>(w);
-            rec.notes.push_back({s, ws::WSAGETSELECTEVENT(l), ws::WSAGETSELECTERROR(l), ws::WSAIsCurrentNotification(s, l)});
+            rec.note(w, l);
         } else if (msg == 1128 && ws::WSAGETSELECTEVENT(l) == ws::FD_ACCEPT) {
             const ws::SOCKET a = ws::accept(listener, nullptr, nullptr);
             if (a == ws::INVALID_SOCKET)
@@ -481,17 +500,8 @@ TEST(SocketLayer, AnAcceptedSocketIsEnteredInTheSetWhenTheLoopNextTurns)
         return 0;
     });
     ASSERT_EQ(ws::WSAAsyncSelect(listener, rec.target.handle(), 1128, ws::FD_ACCEPT), 0);
-    auto connectClient = [&] {
-        const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_addr.s_addr = kLoopback;
-        sa.sin_port = htons(port);
-        EXPECT_EQ(::connect(c, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
-        return c;
-    };
 
-    const int kept = connectClient();
+    const int kept = connectClient(port);
     ASSERT_EQ(::send(kept, "hi", 2, 0), 2);
     ASSERT_TRUE(orvtest::waitUntil([&] { return accepted.size() == 1; }));
     EXPECT_EQ(selectCalls, (std::vector<uint64_t>{0}));
@@ -504,7 +514,7 @@ TEST(SocketLayer, AnAcceptedSocketIsEnteredInTheSetWhenTheLoopNextTurns)
     EXPECT_EQ(ws::recv(accepted[0], buf, sizeof buf, 0), 0);
 
     closeAtOnce = true;
-    const int shortLived = connectClient();
+    const int shortLived = connectClient(port);
     ASSERT_TRUE(orvtest::waitUntil([&] { return closeCalls.size() == 1; }));
     EXPECT_EQ(selectCalls, (std::vector<uint64_t>{0, 0}));
     EXPECT_EQ(closeCalls, (std::vector<uint64_t>{1}));
