@@ -35,6 +35,15 @@ void JpegEndFinder::marker(uint8_t code)
     }
 }
 
+bool JpegEndFinder::passToFF(const uint8_t* bytes, size_t n, size_t& i)
+{
+    const void* ff = std::memchr(bytes + i, 0xFF, n - i);
+    const size_t at = ff ? size_t(static_cast<const uint8_t*>(ff) - bytes) : n;
+    offset_ += at - i;
+    i = at;
+    return i < n;
+}
+
 bool JpegEndFinder::Feed(const uint8_t* bytes, size_t n)
 {
     size_t i = 0;
@@ -46,18 +55,12 @@ bool JpegEndFinder::Feed(const uint8_t* bytes, size_t n)
         case State::Start1:
             state_ = bytes[i] == kStartOfImage ? State::Marker0 : State::Lost;
             break;
-        case State::Marker0: {
+        case State::Marker0:
             // Stray bytes before the next marker are passed over, as libjpeg does.
-            const void* ff = std::memchr(bytes + i, 0xFF, n - i);
-            const size_t at = ff ? size_t(static_cast<const uint8_t*>(ff) - bytes) : n;
-            offset_ += at - i;
-            i = at;
-            if (i < n)
-                state_ = State::Marker1;
-            else
+            if (!passToFF(bytes, n, i))
                 continue;
+            state_ = State::Marker1;
             break;
-        }
         case State::Marker1:
             marker(bytes[i]);
             break;
@@ -83,17 +86,11 @@ bool JpegEndFinder::Feed(const uint8_t* bytes, size_t n)
                 state_ = code_ == kStartOfScan ? State::Entropy : State::Marker0;
             continue;
         }
-        case State::Entropy: {
-            const void* ff = std::memchr(bytes + i, 0xFF, n - i);
-            const size_t at = ff ? size_t(static_cast<const uint8_t*>(ff) - bytes) : n;
-            offset_ += at - i;
-            i = at;
-            if (i < n)
-                state_ = State::EntropyFF;
-            else
+        case State::Entropy:
+            if (!passToFF(bytes, n, i))
                 continue;
+            state_ = State::EntropyFF;
             break;
-        }
         case State::EntropyFF: {
             const uint8_t code = bytes[i];
             if (code == 0x00 || (code >= 0xD0 && code <= 0xD7))

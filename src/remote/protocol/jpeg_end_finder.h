@@ -40,6 +40,9 @@ private:
         Lost,
     };
     void marker(uint8_t code);
+    // Passes over the bytes before the next 0xFF from bytes[i] on; true when
+    // there is one (at the new i), false when all n were passed.
+    bool passToFF(const uint8_t* bytes, size_t n, size_t& i);
 
     State state_ = State::Start0;
     uint64_t offset_ = 0; // bytes fed so far
