@@ -16,8 +16,10 @@
 
 namespace orvbench {
 
-// libjpeg's own decode, as the codec does it: fast integer DCT, 24-bit out.
-inline void DecodeBare(const uint8_t* jpeg, size_t size, std::vector<uint8_t>& pixels)
+// libjpeg's own decode with the fast integer DCT, at 1/denominator of the
+// picture's size (1, 2, 4 or 8), into pixels of `space` (bytesPerPixel each).
+inline void DecodeWithLibjpeg(const uint8_t* jpeg, size_t size, unsigned denominator, J_COLOR_SPACE space,
+                              size_t bytesPerPixel, std::vector<uint8_t>& pixels)
 {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr err;
@@ -25,10 +27,12 @@ inline void DecodeBare(const uint8_t* jpeg, size_t size, std::vector<uint8_t>& p
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, jpeg, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = denominator;
     cinfo.dct_method = JDCT_IFAST;
-    cinfo.out_color_space = JCS_RGB;
+    cinfo.out_color_space = space;
     jpeg_start_decompress(&cinfo);
-    const size_t stride = size_t(cinfo.output_width) * 3;
+    const size_t stride = size_t(cinfo.output_width) * bytesPerPixel;
     pixels.resize(stride * cinfo.output_height);
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = pixels.data() + stride * cinfo.output_scanline;
@@ -36,6 +40,12 @@ inline void DecodeBare(const uint8_t* jpeg, size_t size, std::vector<uint8_t>& p
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+}
+
+// libjpeg's own decode, as the codec does it: fast integer DCT, 24-bit out.
+inline void DecodeBare(const uint8_t* jpeg, size_t size, std::vector<uint8_t>& pixels)
+{
+    DecodeWithLibjpeg(jpeg, size, 1, JCS_RGB, 3, pixels);
 }
 
 // A plain loopback exchange of the same bytes: connect, send the 152-byte
@@ -158,25 +168,7 @@ inline void DecodeBare(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& p
 // 8) into 32-bit B,G,R,X pixels, as the client decodes the pictures it shows.
 inline void DecodeBareScaled(const std::vector<uint8_t>& jpeg, unsigned denominator, std::vector<uint8_t>& pixels)
 {
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = denominator;
-    cinfo.dct_method = JDCT_IFAST;
-    cinfo.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&cinfo);
-    const size_t stride = size_t(cinfo.output_width) * 4;
-    pixels.resize(stride * cinfo.output_height);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels.data() + stride * cinfo.output_scanline;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    DecodeWithLibjpeg(jpeg.data(), jpeg.size(), denominator, JCS_EXT_BGRX, 4, pixels);
 }
 
 // A host reply carrying the picture: the 240-byte header with the payload's
