@@ -1,6 +1,7 @@
 #include "fakes/scripted_peer.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -158,6 +159,13 @@ int bytesWaiting(int fd)
 {
     int avail = -1;
     return ::ioctl(fd, FIONREAD, &avail) == 0 ? avail : -1;
+}
+
+bool peerClosed(int fd)
+{
+    char c;
+    const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 } // namespace orvtest

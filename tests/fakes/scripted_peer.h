@@ -63,4 +63,8 @@ int connectLoopback(uint16_t port, int waitMs = 60000, int receiveBuffer = 0);
 // Bytes received by the socket fd and not yet read (-1 when it cannot tell).
 int bytesWaiting(int fd);
 
+// True once the other end has closed the client socket fd (a read gives the
+// end or a reset); never blocks. A byte that has come is taken.
+bool peerClosed(int fd);
+
 } // namespace orvtest

@@ -7,7 +7,6 @@
 #include "support/test_support.h"
 
 #include <atomic>
-#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
@@ -50,13 +49,6 @@ const WinsockApi& failingCalls()
         return c;
     }();
     return calls;
-}
-
-bool peerClosed(int fd)
-{
-    char c;
-    const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
-    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 struct TcpDaemonAccept : ::testing::Test {

@@ -14,7 +14,6 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <linux/sockios.h>
@@ -172,13 +171,6 @@ bool turnUntil(const std::function<bool()>& pred)
         QThread::msleep(1);
     }
     return pred();
-}
-
-bool peerClosed(int fd)
-{
-    char c;
-    const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
-    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 } // namespace

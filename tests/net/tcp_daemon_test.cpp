@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -22,15 +21,6 @@ using namespace orvtest;
 using E = netTcpDaemonEngine;
 
 namespace {
-
-// True once the server has closed the client's connection (a read gives
-// the end or a reset); never blocks.
-bool peerClosed(int fd)
-{
-    char c;
-    const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
-    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-}
 
 // Reads n bytes from a client socket while the event loop keeps running.
 std::string receive(int fd, size_t n)
