@@ -17,8 +17,6 @@ void AppendJpegSegment(std::string& out, unsigned char marker, const std::string
 
 namespace {
 
-void segment(std::string& out, uint8_t marker, const std::string& body) { AppendJpegSegment(out, marker, body); }
-
 // Entropy-coded bits, most significant first, with a 0 stuffed after every
 // 0xFF byte and 1s filling the last byte of a segment.
 class BitWriter {
@@ -116,7 +114,7 @@ void writeScan(std::string& out, const ProgressiveJpegShape& shape, const Layout
     header += char(scan.ss);
     header += char(scan.se);
     header += char(scan.ah << 4 | scan.al);
-    segment(out, 0xDA, header);
+    AppendJpegSegment(out, 0xDA, header);
 
     BitWriter bits(out);
     const long long mcus = mcusOf(l, scan);
@@ -145,7 +143,7 @@ std::string ZeroProgressiveJpeg(const ProgressiveJpegShape& shape)
 {
     const Layout l = layoutOf(shape);
     std::string out = "\xFF\xD8";
-    segment(out, 0xDB, std::string(1, '\0') + std::string(64, '\x01')); // quantisation table 0
+    AppendJpegSegment(out, 0xDB, std::string(1, '\0') + std::string(64, '\x01')); // quantisation table 0
     std::string frame;
     frame += '\x08';
     frame += char(shape.height >> 8);
@@ -158,12 +156,12 @@ std::string ZeroProgressiveJpeg(const ProgressiveJpegShape& shape)
         frame += char(l.sampling[size_t(c)] << 4 | l.sampling[size_t(c)]);
         frame += '\0';
     }
-    segment(out, 0xC2, frame);
+    AppendJpegSegment(out, 0xC2, frame);
     // DC table 0: one code "0", a zero difference.
     std::string dc("\x00\x01", 2);
     dc += std::string(15, '\0');
     dc += '\0';
-    segment(out, 0xC4, dc);
+    AppendJpegSegment(out, 0xC4, dc);
     // AC table 0: EOB0..EOB14 (symbols 0x00, 0x10, ... 0xE0), codes of 4 bits
     // in that order, so the code of EOBr is r.
     std::string ac("\x10", 1);
@@ -172,9 +170,9 @@ std::string ZeroProgressiveJpeg(const ProgressiveJpegShape& shape)
     ac += std::string(12, '\0');
     for (int r = 0; r < 15; ++r)
         ac += char(r << 4);
-    segment(out, 0xC4, ac);
+    AppendJpegSegment(out, 0xC4, ac);
     if (shape.restartInterval > 0)
-        segment(out, 0xDD, std::string{char(shape.restartInterval >> 8), char(shape.restartInterval & 0xFF)});
+        AppendJpegSegment(out, 0xDD, std::string{char(shape.restartInterval >> 8), char(shape.restartInterval & 0xFF)});
     for (const JpegScan& scan : shape.scans)
         writeScan(out, shape, l, scan);
     out += "\xFF\xD9";
