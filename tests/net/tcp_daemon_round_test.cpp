@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <linux/sockios.h>
 #include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -132,13 +134,32 @@ struct TcpDaemonRound : ::testing::Test {
         connectionOptionCalls = 0;
     }
 
-    // Connections made before the server's loop runs: all wait together.
+    // Connections made before the server's loop runs: all wait together
+    // (the system has queued them all for accept before this returns).
     std::vector<std::unique_ptr<PeerConnection>> connectWaiting(uint16_t port, int count)
     {
         std::vector<std::unique_ptr<PeerConnection>> peers;
         for (int i = 0; i < count; ++i)
             peers.push_back(std::make_unique<PeerConnection>(connectLoopback(port)));
+        EXPECT_TRUE(acceptQueueHolds(static_cast<int>(server.GetListenSocket()), count));
         return peers;
+    }
+
+    // Waits, without running the loop, until n connections wait in the
+    // listening socket's accept queue (a connect returns before the server's
+    // side has always queued its connection).
+    static bool acceptQueueHolds(int listener, int n)
+    {
+        QElapsedTimer t;
+        t.start();
+        tcp_info info{};
+        socklen_t len = sizeof info;
+        while ((::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 || int(info.tcpi_unacked) < n)
+               && t.elapsed() < 5000) {
+            QThread::msleep(1);
+            len = sizeof info;
+        }
+        return int(info.tcpi_unacked) >= n;
     }
 
     size_t count(const std::string& prefix) const
