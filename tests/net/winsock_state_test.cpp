@@ -125,6 +125,8 @@ TEST(WinsockState, TheLayerStartsOnceForManyHoldsAndEndsWithTheLast)
         };
         return c;
     }();
+    startups = 0; // counted from here: the test may run more than once in a process
+    cleanups = 0;
     netWinsockState state(counting);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(state.Load());
