@@ -18,9 +18,7 @@ TEST(ExportTool, AFrameOfTooManyScansIsSkipped)
     orvtest::ProgressiveJpegShape shape;
     shape.width = 8192;
     shape.height = 4096;
-    shape.scans = {{{0}, 0, 0, 0, 0}};
-    for (const orvtest::JpegScan& scan : orvtest::RefinementScans(0, 1, 63, 254))
-        shape.scans.push_back(scan);
+    shape.scans = orvtest::GreyDcThenRefinements(255);
     std::vector<orvfake::RecordedFrame> frames(3);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(orv::EncodeJpeg(avitest::Frame(i, 8, 6), 95, frames[size_t(i)].jpeg));

@@ -180,14 +180,6 @@ TEST(JpegScanWork, TheDecoderStopsAtTheSameCount)
 constexpr int64_t kLargestGreyBlocks = 8192 / 8 * (4096 / 8);
 static_assert(kJpegMaxScanWork == 32 * kLargestGreyBlocks);
 
-std::vector<JpegScan> Refinements(int count)
-{
-    std::vector<JpegScan> scans{{{0}, 0, 0, 0, 0}};
-    for (const JpegScan& s : orvtest::RefinementScans(0, 1, 63, count - 1))
-        scans.push_back(s);
-    return scans;
-}
-
 // The picture reported: every coefficient alone, refined 13 times.
 std::vector<JpegScan> SingleCoefficientRefinements()
 {
@@ -215,7 +207,7 @@ TEST(JpegCodec, APictureWhoseScansWalkTooManyBlocksIsRefusedBeforeDecoding)
          jpeg_detail::kTooMuchWork},
         {"the same at 2,048 x 2,048", Shape(2048, 2048, 1, 1, SingleCoefficientRefinements()),
          jpeg_detail::kTooMuchWork},
-        {"255 refinements at 2,048 x 2,048", Shape(2048, 2048, 1, 1, Refinements(255)), jpeg_detail::kTooMuchWork},
+        {"255 refinements at 2,048 x 2,048", Shape(2048, 2048, 1, 1, orvtest::GreyDcThenRefinements(255)), jpeg_detail::kTooMuchWork},
         {"256 scans of one block", OneBlock(FirstPasses(255)), nullptr},
         {"257 scans of one block", OneBlock(FirstPasses(256)), jpeg_detail::kTooManyScans},
         {"an encoder's colour progression at 8,192 x 4,096, 4:4:4",

@@ -73,9 +73,7 @@ TEST_F(PictureCost, APictureOfManyScansKeepsThePreviousOneAndEveryCameraGoesOnBe
     orvtest::ProgressiveJpegShape shape;
     shape.width = 8192;
     shape.height = 4096;
-    shape.scans = {{{0}, 0, 0, 0, 0}};
-    for (const orvtest::JpegScan& scan : orvtest::RefinementScans(0, 1, 63, 254))
-        shape.scans.push_back(scan);
+    shape.scans = orvtest::GreyDcThenRefinements(255);
     const std::string costly = orvtest::ZeroProgressiveJpeg(shape);
     ASSERT_LT(costly.size(), 100'000u);
     std::vector<orvfake::FakeCamera> cameras;

@@ -197,6 +197,14 @@ std::vector<JpegScan> RefinementScans(int component, int ss, int se, int count)
     return scans;
 }
 
+std::vector<JpegScan> GreyDcThenRefinements(int count)
+{
+    std::vector<JpegScan> scans{{{0}, 0, 0, 0, 0}};
+    for (const JpegScan& s : RefinementScans(0, 1, 63, count - 1))
+        scans.push_back(s);
+    return scans;
+}
+
 std::vector<long long> ComponentBlocks(const ProgressiveJpegShape& shape) { return layoutOf(shape).blocks; }
 
 std::vector<long long> BlocksPerScan(const ProgressiveJpegShape& shape)

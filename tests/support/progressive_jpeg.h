@@ -43,6 +43,10 @@ std::vector<JpegScan> OrdinaryProgression(int components);
 // again and again.
 std::vector<JpegScan> RefinementScans(int component, int ss, int se, int count);
 
+// A grey picture's DC first pass, then `count` - 1 refinements of its whole
+// AC band: each walks every block, in a few bytes.
+std::vector<JpegScan> GreyDcThenRefinements(int count);
+
 // The blocks of each component of the shape (libjpeg's width_in_blocks x
 // height_in_blocks).
 std::vector<long long> ComponentBlocks(const ProgressiveJpegShape& shape);
